@@ -1,0 +1,34 @@
+# The two set-up commands: `make run` and `make test`. Both install what is missing first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: run test build deps test-deps bench sanitize clean
+
+run: deps build
+	./$(BUILD)/vidmora
+
+test: test-deps build
+	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+deps:
+	scripts/install-deps.sh run
+
+test-deps:
+	scripts/install-deps.sh test
+
+build:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: test-deps
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS=-DVIDMORA_SANITIZE=ON
+
+bench:
+	scripts/install-deps.sh bench
+	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DVIDMORA_BENCH=ON -DVIDMORA_TESTS=ON -DCMAKE_BUILD_TYPE=Release"
+	./build-bench/bench/vidmora_bench
+
+clean:
+	rm -rf build build-asan build-bench

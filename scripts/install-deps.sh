@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing for a given purpose.
+#   scripts/install-deps.sh run    what building and running the player needs
+#   scripts/install-deps.sh test   the above plus what the test suite needs
+#   scripts/install-deps.sh bench  the above plus the benchmark and profiling tools
+# Quick when nothing is missing: it asks dpkg first and calls apt-get only for what lacks.
+set -euo pipefail
+
+run_pkgs=(g++ cmake make pkg-config libgtk2.0-dev mplayer fonts-dejavu-core)
+test_pkgs=(xvfb xauth ffmpeg libgtest-dev libgmock-dev xdotool libxtst-dev)
+bench_pkgs=(libbenchmark-dev valgrind strace clang libclang-rt-14-dev)
+
+case "${1:-run}" in
+  run) want=("${run_pkgs[@]}") ;;
+  test) want=("${run_pkgs[@]}" "${test_pkgs[@]}") ;;
+  bench) want=("${run_pkgs[@]}" "${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${want[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "installing: ${missing[*]}"
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
