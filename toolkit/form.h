@@ -1,0 +1,37 @@
+// A top-level window whose client area holds the form's controls.
+#pragma once
+
+#include "toolkit/win_control.h"
+
+namespace toolkit {
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  // Runs OnCreate once the form and its components are built.
+  void AfterConstruction();
+  void Show();
+  void Close();
+  bool Showing() const { return showing_; }
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnClose;
+
+  NativeWidget CreateNativeWidget(const TCreateParams& params) override;
+  void ConnectStandardSignals(GtkWidget* top) override;
+
+ protected:
+  void CaptionChanged() override;
+  void PushBoundsToWidget() override;
+
+ private:
+  friend struct FormSignals;
+  bool showing_ = false;
+  bool syncing_from_widget_ = false;  // the window reported its size: nothing to push back
+  bool created_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace toolkit

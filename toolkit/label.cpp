@@ -1,0 +1,51 @@
+#include "toolkit/label.h"
+
+namespace toolkit {
+
+TLabel::TLabel(TComponent* owner) : TWinControl(owner) { SetInitialBounds(0, 0, 40, 17); }
+
+NativeWidget TLabel::CreateNativeWidget(const TCreateParams& /*params*/) {
+  // An event box gives the label a window of its own (its own background, as ParentColor false asks).
+  GtkWidget* box = gtk_event_box_new();
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), ParentColor ? FALSE : TRUE);
+  GtkWidget* label = gtk_label_new(Caption().c_str());
+  gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.0f);
+  gtk_container_add(GTK_CONTAINER(box), label);
+  gtk_widget_show(label);
+  return {box, nullptr};
+}
+
+void TLabel::HandleCreated() { AdjustSize(); }
+
+void TLabel::CaptionChanged() {
+  if (HandleAllocated()) gtk_label_set_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(Handle()))), Caption().c_str());
+  AdjustSize();
+}
+
+int TLabel::TextWidth() {
+  // Measured with the widget's font when it exists, else with the default font of a scratch label.
+  GtkWidget* measured = HandleAllocated() ? gtk_bin_get_child(GTK_BIN(Handle())) : nullptr;
+  GtkWidget* scratch = nullptr;
+  if (!measured) {
+    scratch = gtk_label_new(nullptr);
+    g_object_ref_sink(scratch);
+    measured = scratch;
+  }
+  PangoLayout* layout = gtk_widget_create_pango_layout(measured, Caption().c_str());
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  g_object_unref(layout);
+  if (scratch) {
+    gtk_widget_destroy(scratch);
+    g_object_unref(scratch);
+  }
+  return width;
+}
+
+void TLabel::AdjustSize() {
+  if (!AutoSize || !gdk_display_get_default()) return;
+  const int width = TextWidth();
+  if (width != Width()) SetBounds(Left() + (Align() == TAlign::alRight ? Width() - width : 0), Top(), width, Height());
+}
+
+}  // namespace toolkit

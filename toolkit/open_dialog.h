@@ -1,0 +1,39 @@
+// The file-open dialog. Filter is "name|patterns|name|patterns", patterns separated by ";".
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "toolkit/component.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace toolkit {
+
+struct FileFilter {
+  std::string Name;
+  std::vector<std::string> Patterns;
+};
+
+// Splits a filter text into its entries.
+std::vector<FileFilter> ParseFilter(const std::string& filter);
+
+class TOpenDialog : public TComponent {
+ public:
+  explicit TOpenDialog(TComponent* owner);
+
+  std::string Filter;
+  int FilterIndex = 1;  // counted from 1
+  std::string FileName;
+  std::string Title;
+
+  // Shows the dialog modally; true when the user chose a file (then in FileName).
+  bool Execute();
+
+  // Called with the dialog while it is shown (tests drive it through this).
+  std::function<void(GtkWidget* dialog)> OnShow;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,41 @@
+#include "toolkit/panel.h"
+
+#include "toolkit/application.h"
+#include "toolkit/canvas.h"
+
+namespace toolkit {
+
+namespace {
+
+// The raised bevel: light on the top and left edges, dark on the bottom and right ones.
+gboolean DrawBevel(GtkWidget* widget, GdkEventExpose* event, gpointer /*data*/) {
+  if (event->window != widget->window) return FALSE;
+  GuardCallback([&] {
+    GtkStyle* style = widget->style;
+    const int w = widget->allocation.width, h = widget->allocation.height;
+    if (w < 2 || h < 2) return;
+    GdkGC* light = style->light_gc[GTK_STATE_NORMAL];
+    GdkGC* dark = style->dark_gc[GTK_STATE_NORMAL];
+    gdk_draw_line(widget->window, light, 0, 0, w - 1, 0);
+    gdk_draw_line(widget->window, light, 0, 0, 0, h - 1);
+    gdk_draw_line(widget->window, dark, 0, h - 1, w - 1, h - 1);
+    gdk_draw_line(widget->window, dark, w - 1, 0, w - 1, h - 1);
+  });
+  return FALSE;
+}
+
+}  // namespace
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetInitialBounds(0, 0, 170, 50); }
+
+TRect TPanel::AdjustedClientRect() const {
+  return {kBevelWidth, kBevelWidth, Width() - kBevelWidth, Height() - kBevelWidth};
+}
+
+NativeWidget TPanel::CreateNativeWidget(const TCreateParams& params) {
+  NativeWidget native = TWinControl::CreateNativeWidget(params);
+  g_signal_connect_after(native.Top, "expose-event", G_CALLBACK(DrawBevel), nullptr);
+  return native;
+}
+
+}  // namespace toolkit

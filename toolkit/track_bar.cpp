@@ -1,0 +1,81 @@
+#include "toolkit/track_bar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/application.h"
+
+namespace toolkit {
+
+TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) { SetInitialBounds(0, 0, 100, 25); }
+
+void TTrackBar::SetMin(int value) {
+  if (value == min_) return;
+  min_ = value;
+  if (max_ < min_) max_ = min_;
+  ApplyRange();
+}
+
+void TTrackBar::SetMax(int value) {
+  if (value == max_) return;
+  max_ = value;
+  if (min_ > max_) min_ = max_;
+  ApplyRange();
+}
+
+void TTrackBar::SetPosition(int value) {
+  value = std::clamp(value, min_, max_);
+  if (value == position_) return;
+  position_ = value;
+  if (adjustment_) {
+    updating_widget_ = true;
+    gtk_adjustment_set_value(adjustment_, position_);
+    updating_widget_ = false;
+  }
+  Changed();
+}
+
+void TTrackBar::ApplyRange() {
+  const int clamped = std::clamp(position_, min_, max_);
+  const bool moved = clamped != position_;
+  position_ = clamped;
+  if (adjustment_) {
+    updating_widget_ = true;
+    // GTK needs a non-empty range to draw a scale; an empty one shows the thumb at the start.
+    gtk_adjustment_configure(adjustment_, position_, min_, max_ > min_ ? max_ : min_ + 1, 1, 1, 0);
+    updating_widget_ = false;
+  }
+  if (moved) Changed();
+}
+
+void TTrackBar::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+NativeWidget TTrackBar::CreateNativeWidget(const TCreateParams& /*params*/) {
+  GtkObject* adjustment = gtk_adjustment_new(position_, min_, max_ > min_ ? max_ : min_ + 1, 1, 1, 0);
+  GtkWidget* scale = gtk_hscale_new(GTK_ADJUSTMENT(adjustment));
+  gtk_scale_set_draw_value(GTK_SCALE(scale), FALSE);
+  gtk_range_set_increments(GTK_RANGE(scale), 1, 1);
+  adjustment_ = GTK_ADJUSTMENT(adjustment);
+  return {scale, nullptr};
+}
+
+void TTrackBar::OnValueChanged(GtkAdjustment* adjustment, void* data) {
+  auto* bar = static_cast<TTrackBar*>(data);
+  if (bar->updating_widget_) return;
+  GuardCallback([&] {
+    const int value = std::clamp(static_cast<int>(std::lround(gtk_adjustment_get_value(adjustment))), bar->min_, bar->max_);
+    if (value == bar->position_) return;
+    bar->position_ = value;
+    bar->Changed();
+  });
+}
+
+void TTrackBar::ConnectStandardSignals(GtkWidget* top) {
+  g_signal_connect(adjustment_, "value-changed", G_CALLBACK(OnValueChanged), this);
+  // The adjustment belongs to the scale; forget it when the scale goes.
+  g_signal_connect_swapped(top, "destroy", G_CALLBACK(+[](TTrackBar* bar) { bar->adjustment_ = nullptr; }), this);
+}
+
+}  // namespace toolkit
