@@ -1,0 +1,134 @@
+// The player view: a windowed control that runs MPlayer in slave mode as a child process, hands it the
+// X window of its native surface to draw the video into, writes commands to its standard input and,
+// on a 250 ms timer, turns its output into properties and events.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "player/status_walk.h"
+#include "toolkit/canvas.h"
+#include "toolkit/process.h"
+#include "toolkit/string_list.h"
+#include "toolkit/timer.h"
+#include "toolkit/win_control.h"
+
+namespace player {
+
+using toolkit::TNotifyEvent;
+using toolkit::TObject;
+using toolkit::TStringList;
+
+using TOnFeedback = std::function<void(TObject* ASender, TStringList& AStrings)>;
+using TOnError = std::function<void(TObject* ASender, TStringList& AStrings)>;
+using TOnPlaying = std::function<void(TObject* ASender, float APosition)>;
+using TOnGrabImage = std::function<void(TObject* ASender, std::string AFilename)>;
+
+class TCustomMPlayerControl : public toolkit::TWinControl {
+ public:
+  explicit TCustomMPlayerControl(toolkit::TComponent* owner);
+  ~TCustomMPlayerControl() override;
+
+  // Starts MPlayer on Filename; on a running player resumes a paused playback or brings the speed
+  // back to 1.0. Throws toolkit::Exception "<PlayerPath> not found" when there is no executable.
+  void Play();
+  // Tells MPlayer to quit, releases the process and raises OnStop. Never waits for the child.
+  void Stop();
+  bool IsRunning();
+  bool IsPlaying();
+  // Resolves PlayerPath: as given, on PATH, or in a folder "mplayer" beside the application.
+  bool FindPlayerExecutable();
+
+  // Writes one command line to MPlayer (with the pause-keeping prefix unless it begins with "paus").
+  void SendPlayerCommand(std::string_view command);
+  // Asks MPlayer for one screenshot (written into its working directory).
+  void GrabImage();
+
+  // One poll: queries, reading of both pipes, events, and the stop when MPlayer has ended.
+  void PollTimerTick(TObject* Sender);
+  void ResetPlaybackInfo();
+
+  const std::string& Filename() const { return filename_; }
+  void SetFilename(const std::string& value);
+  std::int32_t Loop() const { return loop_; }
+  void SetLoop(std::int32_t value);
+  std::int32_t Volume() const { return status_.Volume; }
+  void SetVolume(std::int32_t value);
+  bool Paused() const { return status_.Paused; }
+  void SetPaused(bool value);
+  float Rate() const { return rate_; }
+  void SetRate(float value);
+  // Reading writes the debug line "Get Position %.3f" and returns the last known position.
+  float Position();
+  void SetPosition(float value);
+  float Duration() const { return status_.Duration; }
+  float StartTime() const { return status_.StartTime; }
+  const TVideoInfo& VideoInfo() const { return status_.VideoInfo; }
+  const TAudioInfo& AudioInfo() const { return status_.AudioInfo; }
+  const std::string& StartArguments() const { return start_arguments_; }
+  void SetStartArguments(const std::string& value);
+  const std::string& PlayerPath() const { return player_path_; }
+  void SetPlayerPath(const std::string& value);
+  const std::string& ImagePath() const { return image_path_; }
+  // Accepted only for an existing directory, which becomes the working directory of the process.
+  void SetImagePath(const std::string& value);
+  const std::string& LastImageFilename() const { return last_image_filename_; }
+
+  // State of the polling, readable for diagnostics.
+  const std::string& LastTimeAnswer() const { return status_.LastTimeAnswer; }
+  bool TimeQueryPending() const { return status_.TimeQueryPending; }
+  bool VolumeQueryPending() const { return status_.VolumeQueryPending; }
+  toolkit::TTimer* PollTimer() const { return poll_timer_.get(); }
+  toolkit::TProcessUTF8* PlayerProcess() const { return player_process_.get(); }
+  TStringList* OutputLines() const { return output_lines_.get(); }
+
+  TOnError OnError;
+  TOnFeedback OnFeedback;
+  TNotifyEvent OnPlay;
+  TOnPlaying OnPlaying;
+  TNotifyEvent OnStop;
+  TOnGrabImage OnGrabImage;
+
+  void Invalidate() override;
+  void EraseBackground(GdkDrawable* dc) override;
+
+ protected:
+  void WMSize(toolkit::TLMSize& message) override;
+  void WMPaint(toolkit::TLMPaint& message) override;
+
+ private:
+  class WalkSink;
+  friend class WalkSink;
+
+  std::string filename_;
+  std::string image_path_;
+  std::string last_image_filename_;
+  float rate_ = 0.0f;
+  std::string start_arguments_;
+  std::int32_t loop_ = 0;
+  std::string player_path_;
+  std::unique_ptr<toolkit::TProcessUTF8> player_process_;
+  toolkit::Owned<toolkit::TTimer> poll_timer_;
+  std::unique_ptr<toolkit::TControlCanvas> canvas_;
+  // Monotonic microseconds of the last poll (0: never).
+  std::int64_t last_poll_time_ = 0;
+  PlaybackStatus status_;
+  std::unique_ptr<TStringList> output_lines_;
+
+  // Cleared when the control is destroyed; a tick checks it after every event it raised.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Changes whenever a player process is released or started, so that a tick notices that a handler
+  // it raised stopped or restarted the player.
+  std::uint64_t process_generation_ = 0;
+};
+
+// The class that forms hold.
+class TMPlayerControl : public TCustomMPlayerControl {
+ public:
+  using TCustomMPlayerControl::TCustomMPlayerControl;
+};
+
+}  // namespace player
