@@ -1,0 +1,398 @@
+#include "player/mplayer_control.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include <glib.h>
+
+#include "player/command_line.h"
+#include "player/executable_lookup.h"
+#include "player/gtk2/ws_mplayer_control.h"
+#include "player/numbers.h"
+#include "player/output_lines.h"
+#include "player/slave_commands.h"
+#include "toolkit/debug_log.h"
+
+namespace player {
+
+using toolkit::DebugLn;
+
+namespace {
+
+// The player's native window is made by the event-box surface.
+const bool kSurfaceRegistered = [] {
+  toolkit::RegisterWSComponent<TCustomMPlayerControl>(TWSMPlayerControl::Instance());
+  return true;
+}();
+
+// Polls run when more than half a second has passed since the previous one. The time is taken from
+// the monotonic clock: a wall clock set back (by hand or at a daylight-saving change) would otherwise
+// stop the polls until it caught up again.
+constexpr std::int64_t kPollIntervalMicroseconds = 500000;
+
+// MPlayer gets this long to obey "quit" before it is terminated.
+constexpr std::chrono::milliseconds kQuitGrace{3000};
+
+std::string CurrentDirectory() {
+  std::string buffer(PATH_MAX, '\0');
+  if (!getcwd(buffer.data(), buffer.size())) return {};
+  buffer.resize(std::char_traits<char>::length(buffer.c_str()));
+  return buffer;
+}
+
+std::string ApplicationDirectory() {
+  std::string buffer(PATH_MAX, '\0');
+  const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (n <= 0) return CurrentDirectory();
+  buffer.resize(static_cast<std::size_t>(n));
+  const auto slash = buffer.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string("/") : buffer.substr(0, slash);
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+// Carries the walk's requests back to the control: the pause query and the screenshot events.
+class TCustomMPlayerControl::WalkSink : public StatusWalkSink {
+ public:
+  WalkSink(TCustomMPlayerControl& control, const std::shared_ptr<bool>& alive, std::uint64_t generation)
+      : control_(control), alive_(alive), generation_(generation) {}
+
+  void SendPauseQuery() override { control_.SendPlayerCommand(kPauseQuery); }
+
+  Next Screenshot(std::string_view imageName) override {
+    control_.last_image_filename_ = ScreenshotPath(CurrentDirectory(), imageName);
+    if (control_.OnGrabImage && PathExists(control_.last_image_filename_)) {
+      control_.OnGrabImage(&control_, control_.last_image_filename_);
+      if (!*alive_) return Next::Abandon;
+      if (control_.process_generation_ != generation_) return Next::Finish;
+    }
+    return Next::Continue;
+  }
+
+ private:
+  TCustomMPlayerControl& control_;
+  const std::shared_ptr<bool>& alive_;
+  std::uint64_t generation_;
+};
+
+TCustomMPlayerControl::TCustomMPlayerControl(toolkit::TComponent* owner) : toolkit::TWinControl(owner) {
+  canvas_ = std::make_unique<toolkit::TControlCanvas>(*this);
+  SetInitialBounds(0, 0, 160, 90);
+  output_lines_ = std::make_unique<TStringList>();
+  player_path_ = "mplayer";
+  poll_timer_.reset(new toolkit::TTimer(this));
+  poll_timer_->SetEnabled(false);
+  poll_timer_->SetInterval(250);
+  poll_timer_->OnTimer = [this](TObject* sender) { PollTimerTick(sender); };
+}
+
+TCustomMPlayerControl::~TCustomMPlayerControl() {
+  Stop();
+  *alive_ = false;
+  canvas_.reset();
+  poll_timer_.reset();
+  output_lines_.reset();
+}
+
+// ---- Process life cycle ----
+
+bool TCustomMPlayerControl::IsRunning() { return player_process_ && player_process_->Running(); }
+
+bool TCustomMPlayerControl::IsPlaying() { return IsRunning() && !Paused(); }
+
+bool TCustomMPlayerControl::FindPlayerExecutable() {
+  LookupEnvironment env;
+  env.Exists = PathExists;
+  const char* path = std::getenv("PATH");
+  env.PathVariable = path ? path : "";
+  env.CurrentDir = CurrentDirectory();
+  env.ApplicationDir = ApplicationDirectory();
+  LookupResult result = player::FindPlayerExecutable(player_path_, env);
+  player_path_ = result.PlayerPath;
+  return result.Found;
+}
+
+void TCustomMPlayerControl::Play() {
+  if (IsDesigning()) return;
+  if (IsRunning() && Paused()) {
+    SetPaused(false);
+    return;
+  }
+  if (IsRunning()) {
+    if (rate_ != 1.0f) SetRate(1.0f);
+    return;
+  }
+  // MPlayer must get the id of a realized window: 0 would make it draw on the root window.
+  if (!HandleAllocated() || !RealizeSurface(*this)) return;
+
+  DebugLn("TCustomMPlayerControl.Play ");
+  if (player_process_) {
+    // The child ended by itself; its object goes without "quit" and without OnStop.
+    player_process_.reset();
+    ++process_generation_;
+  }
+  if (!FindPlayerExecutable()) throw toolkit::Exception(player_path_ + " not found");
+
+  LaunchSettings settings;
+  settings.Volume = status_.Volume;
+  settings.WindowId = SurfaceWindowId(*this);
+  settings.StartArguments = start_arguments_;
+  settings.Filename = filename_;
+
+  auto process = std::make_unique<toolkit::TProcessUTF8>();
+  process->Options.insert(toolkit::ProcessOption::UsePipes);
+  process->Options.insert(toolkit::ProcessOption::NoConsole);
+  process->Executable = player_path_;
+  process->Parameters = BuildPlayerArguments(settings);
+  const std::string rendered = RenderCommandLine(process->Parameters);
+  DebugLn("TCustomMPlayerControl.Play " + rendered);
+
+  if (OnFeedback) {
+    output_lines_->Clear();
+    output_lines_->Add(player_path_ + " " + rendered);
+    output_lines_->Add("");
+    const std::shared_ptr<bool> alive = alive_;
+    OnFeedback(this, *output_lines_);
+    if (!*alive) return;
+  }
+  ResetPlaybackInfo();
+  player_process_ = std::move(process);
+  ++process_generation_;
+  try {
+    player_process_->Execute();
+  } catch (...) {
+    player_process_.reset();
+    ++process_generation_;
+    throw;
+  }
+  poll_timer_->SetEnabled(true);
+}
+
+void TCustomMPlayerControl::Stop() {
+  if (!player_process_) return;
+  DebugLn("ExitStatus=" + std::to_string(player_process_->ExitStatus()));
+  status_.Paused = false;
+  status_.Duration = -1.0f;
+  if (poll_timer_) poll_timer_->SetEnabled(false);
+  SendPlayerCommand(kQuitCommand);
+  // A player that does not obey "quit" is ended later, without waiting here.
+  player_process_->EndChildAfter(kQuitGrace);
+  player_process_.reset();
+  ++process_generation_;
+  if (OnStop) {
+    const std::shared_ptr<bool> alive = alive_;
+    OnStop(this);
+    if (!*alive) return;
+  }
+  if (!IsDestroying()) Repaint();
+}
+
+// ---- Commands ----
+
+void TCustomMPlayerControl::SendPlayerCommand(std::string_view command) {
+  if (command.empty() || !IsRunning()) return;
+  player_process_->WriteInput(CommandLineFor(command));
+}
+
+void TCustomMPlayerControl::SetFilename(const std::string& value) {
+  if (value == filename_) return;
+  filename_ = value;
+  if (!IsRunning()) return;
+  if (auto command = LoadFileCommand(filename_)) SendPlayerCommand(*command);
+}
+
+void TCustomMPlayerControl::SetLoop(std::int32_t value) {
+  if (value == loop_) return;
+  loop_ = value;
+  if (IsRunning()) SendPlayerCommand(LoopCommand(value));
+}
+
+void TCustomMPlayerControl::SetPaused(bool value) {
+  if (value == status_.Paused || !IsRunning()) return;
+  status_.Paused = value;
+  SendPlayerCommand(kPauseCommand);
+}
+
+void TCustomMPlayerControl::SetRate(float value) {
+  if (value == rate_ || !(value >= 0.1f && value <= 100.0f) || !IsRunning()) return;
+  rate_ = value;
+  SendPlayerCommand(SpeedCommand(value));
+}
+
+void TCustomMPlayerControl::SetVolume(std::int32_t value) {
+  if (value == status_.Volume) return;
+  status_.Volume = value;
+  if (!IsRunning()) return;
+  SendPlayerCommand(VolumeCommand(value));
+  status_.VolumeQueryPending = true;
+}
+
+float TCustomMPlayerControl::Position() {
+  DebugLn("Get Position " + FormatFixed3(status_.Position));
+  return status_.Position;
+}
+
+void TCustomMPlayerControl::SetPosition(float value) {
+  if (!IsRunning()) return;
+  status_.Position = value > 0.0f ? value : 0.0f;
+  DebugLn("Set Position to  " + FormatFixed3(status_.Position));
+  SendPlayerCommand(SeekCommand(status_.Position));
+}
+
+void TCustomMPlayerControl::GrabImage() {
+  if (IsRunning()) SendPlayerCommand(kScreenshotCommand);
+}
+
+void TCustomMPlayerControl::SetStartArguments(const std::string& value) {
+  if (value != start_arguments_) start_arguments_ = value;
+}
+
+void TCustomMPlayerControl::SetPlayerPath(const std::string& value) {
+  if (value != player_path_) player_path_ = value;
+}
+
+void TCustomMPlayerControl::SetImagePath(const std::string& value) {
+  if (!IsDirectory(value)) return;
+  if (chdir(value.c_str()) != 0) return;
+  image_path_ = value;
+}
+
+// ---- Polling ----
+
+void TCustomMPlayerControl::ResetPlaybackInfo() {
+  status_.LastTimeAnswer.clear();
+  status_.Position = 0.0f;
+  status_.VolumeQueryPending = false;
+  status_.StartTime = 0.0f;
+  rate_ = 1.0f;
+  status_.Duration = -1.0f;
+  status_.VideoInfo.Format.clear();
+  status_.VideoInfo.Width = 0;
+  status_.VideoInfo.Height = 0;
+  status_.VideoInfo.Fps = 0.0f;
+  status_.VideoInfo.Bitrate = 0;
+  status_.AudioInfo.Format.clear();
+  status_.AudioInfo.Bitrate = 0.0f;
+}
+
+void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
+  bool started = false, exited = false, polled = false;
+  // A handler raised here may stop or restart the player, or destroy this control; the tick then
+  // ends at once and touches nothing that may have gone.
+  const std::shared_ptr<bool> alive = alive_;
+  const std::uint64_t generation = process_generation_;
+  auto gone = [&] { return !*alive || process_generation_ != generation; };
+
+  if (player_process_) {
+    if (IsRunning()) {
+      const std::int64_t now = g_get_monotonic_time();
+      if (last_poll_time_ == 0 || now - last_poll_time_ > kPollIntervalMicroseconds) {
+        if (OnPlaying && !status_.Paused) {
+          SendPlayerCommand(kTimeQuery);
+          status_.TimeQueryPending = true;
+        }
+        if (status_.VolumeQueryPending) SendPlayerCommand(kVolumeQuery);
+        last_poll_time_ = g_get_monotonic_time();
+        polled = true;
+      }
+    }
+
+    if (const std::size_t available = player_process_->OutputAvailable(); available > 0) {
+      output_lines_->Assign(CutLines(player_process_->ReadOutput(available)));
+      WalkOptions options;
+      options.OnPlayAssigned = static_cast<bool>(OnPlay);
+      options.OnPlayingAssigned = static_cast<bool>(OnPlaying);
+      WalkSink sink(*this, alive, generation);
+      const WalkResult walk = WalkOutputLines(output_lines_->Items(), status_, options, sink);
+      if (walk.Abandoned || gone()) return;
+      started = walk.Started;
+      exited = walk.Exited;
+      if (OnFeedback && !output_lines_->Empty()) {
+        OnFeedback(this, *output_lines_);
+        if (gone()) return;
+      }
+    }
+
+    if (const std::size_t available = player_process_->StderrAvailable(); available > 0) {
+      TStringList errors(CutLines(player_process_->ReadStderr(available)));
+      if (status_.VolumeQueryPending) {
+        const std::ptrdiff_t index = errors.IndexOfIgnoreCase(kVolumeFailure);
+        if (index >= 0) {
+          errors.Delete(static_cast<std::size_t>(index));
+          status_.Volume = 0;
+          status_.VolumeQueryPending = false;
+        }
+      }
+      if (OnError) {
+        OnError(this, errors);
+        if (gone()) return;
+      }
+    }
+  }
+
+  if (OnPlay && started) {
+    OnPlay(this);
+    if (gone()) return;
+  }
+  if (OnPlaying && polled) {
+    OnPlaying(this, status_.Position);
+    if (gone()) return;
+  }
+  if (!IsRunning() || exited) Stop();
+}
+
+// ---- Painting and messages ----
+
+void TCustomMPlayerControl::Invalidate() {
+  // Requests made while painting would only paint again.
+  if (ControlState().Contains(toolkit::ControlFlag::csCustomPaint)) return;
+  toolkit::TWinControl::Invalidate();
+}
+
+void TCustomMPlayerControl::EraseBackground(GdkDrawable* dc) {
+  if (!canvas_) return;
+  if (dc) canvas_->Bind(dc);
+  canvas_->Brush.Color = toolkit::clSilver;
+  canvas_->Rectangle(0, 0, Width(), Height());
+  if (dc) canvas_->Release();
+}
+
+void TCustomMPlayerControl::WMSize(toolkit::TLMSize& message) {
+  // Only a size the native widget reported is passed on, as a resize notification.
+  if (message.SizeType & toolkit::Size_SourceIsInterface) Resize();
+}
+
+void TCustomMPlayerControl::WMPaint(toolkit::TLMPaint& message) {
+  ControlState().Include(toolkit::ControlFlag::csCustomPaint);
+  struct ClearCustomPaint {
+    TCustomMPlayerControl& control;
+    ~ClearCustomPaint() { control.ControlState().Exclude(toolkit::ControlFlag::csCustomPaint); }
+  } clear{*this};
+  PaintHandler(message);
+  if (!IsDesigning() || !canvas_) return;
+  // The placeholder a form designer shows: a silver box, red outline, red diagonals.
+  if (message.DC) canvas_->Bind(message.DC);
+  canvas_->Brush.Color = toolkit::clSilver;
+  canvas_->Pen.Color = toolkit::clRed;
+  canvas_->Rectangle(0, 0, Width() - 1, Height() - 1);
+  canvas_->Line(0, 0, Width(), Height());
+  canvas_->Line(0, Height(), Width(), 0);
+  if (message.DC) canvas_->Release();
+}
+
+}  // namespace player
