@@ -1,0 +1,25 @@
+# The scripted child program that the process and player tests start instead of a real program.
+add_executable(fake_child ${CMAKE_CURRENT_LIST_DIR}/fake_child.cpp)
+
+# The transcripts of the real MPlayer: the repository's copy when it ships one, else the shared fixtures
+# laid beside the checkout. Empty when neither exists; the tests that replay them then skip.
+set(VIDMORA_TRANSCRIPTS "")
+foreach(candidate ${VIDMORA_TEST_DATA}/mplayer/transcripts ${CMAKE_SOURCE_DIR}/../shared/fixtures/mplayer/transcripts)
+  if(NOT VIDMORA_TRANSCRIPTS AND IS_DIRECTORY ${candidate})
+    get_filename_component(VIDMORA_TRANSCRIPTS ${candidate} REALPATH)
+  endif()
+endforeach()
+
+# The transcript reader, and the fake child replaying transcripts through the process object.
+add_executable(fake_child_test
+  ${CMAKE_CURRENT_LIST_DIR}/transcript_log_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fake_child_test.cpp
+)
+target_include_directories(fake_child_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(fake_child_test PRIVATE vidmora_toolkit GTest::gtest_main)
+target_compile_definitions(fake_child_test PRIVATE
+  FAKE_CHILD="$<TARGET_FILE:fake_child>"
+  VIDMORA_TRANSCRIPTS="${VIDMORA_TRANSCRIPTS}"
+)
+add_dependencies(fake_child_test fake_child)
+gtest_discover_tests(fake_child_test PROPERTIES TIMEOUT 60)

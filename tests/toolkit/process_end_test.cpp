@@ -1,0 +1,113 @@
+// What happens to a child when its process object is destroyed: no waiting, no zombie, and with
+// EndChildAfter a late SIGTERM and SIGKILL that never reach a child that has already been collected.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <optional>
+
+#include "toolkit/process.h"
+#include "toolkit/process_test_support.h"
+
+namespace {
+
+using namespace process_test;
+using namespace std::chrono_literals;
+using toolkit::TProcessUTF8;
+
+// The fake child prints "ready" once its signal handlers are in place; a signal before that would be lost.
+bool WaitForReady(TProcessUTF8& process) {
+  std::string out;
+  return WaitFor([&] {
+    out += process.ReadOutput(100);
+    return out == "ready\n";
+  });
+}
+
+TEST(ProcessEnd, DestructionNeitherWaitsForNorSignalsTheChild) {
+  TScratchDir dir;
+  const std::string signalLog = dir.File("signals");
+  std::optional<TProcessUTF8> process =
+      FakeChild({"--signal-log", signalLog, "--print", "ready", "--sleep-ms", kForeverMs});
+  process->Execute();
+  const pid_t pid = process->ProcessId();
+  TKillAtEnd guard(pid);
+  ASSERT_TRUE(WaitForReady(*process));
+  process.reset();  // would hang here (until the ctest timeout) if it waited for the child
+
+  EXPECT_NE(ProcessState(pid), 'Z');
+  EXPECT_FALSE(Vanished(pid));
+  // The child logs signals one at a time, lowest number first: once our marker is logged, any signal that
+  // the destruction sent before it would be logged too.
+  ASSERT_EQ(guard.Signal(SIGWINCH), 0);
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(signalLog) == "WINCH\n"; })) << ReadFile(signalLog);
+}
+
+TEST(ProcessEnd, NoZombieStaysOnceTheMainContextRuns) {
+  struct TCase {
+    const char* name;
+    std::vector<std::string> script;
+    bool endBeforeDestruction;
+  };
+  const TCase cases[] = {
+      {"ends when its stdin closes", {"--echo"}, false},
+      {"ended and was never asked about", {"--exit", "0"}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<TProcessUTF8> process = FakeChild(c.script);
+    process->Execute();
+    const pid_t pid = process->ProcessId();
+    if (c.endBeforeDestruction) {
+      ASSERT_TRUE(WaitFor([&] { return ProcessState(pid) == 'Z'; }));
+    }
+    process.reset();
+    EXPECT_TRUE(WaitFor([&] { return Vanished(pid); })) << "state " << ProcessState(pid);
+  }
+}
+
+TEST(ProcessEnd, EndChildAfterSendsTermAfterTheGraceThenKill) {
+  struct TCase {
+    const char* name;
+    bool ignoresTerm;
+  };
+  for (const TCase& c : {TCase{"obeys SIGTERM", false}, TCase{"ignores SIGTERM", true}}) {
+    SCOPED_TRACE(c.name);
+    TScratchDir dir;
+    const std::string signalLog = dir.File("signals");
+    std::vector<std::string> script = {"--signal-log", signalLog, "--print", "ready", "--sleep-ms", kForeverMs};
+    if (c.ignoresTerm) script.push_back("--ignore-term");
+    std::optional<TProcessUTF8> process = FakeChild(script);
+    process->Execute();
+    const pid_t pid = process->ProcessId();
+    TKillAtEnd guard(pid);
+    ASSERT_TRUE(WaitForReady(*process));
+    process->EndChildAfter(100ms);
+    process.reset();
+
+    // Ends although it was neither asked to nor waited for; a child that ignores SIGTERM only by SIGKILL.
+    ASSERT_TRUE(WaitFor([&] { return Vanished(pid); }));
+    EXPECT_EQ(ReadFile(signalLog), "TERM\n");
+    // The pending SIGKILL of the one that obeyed is dropped together with the record.
+    EXPECT_TRUE(WaitFor([] { return NextTimeoutMs() == -1; }));
+  }
+}
+
+TEST(ProcessEnd, EndChildAfterNeverSignalsAChildCollectedBeforeTheGrace) {
+  TScratchDir dir;
+  const std::string signalLog = dir.File("signals");
+  std::optional<TProcessUTF8> process = FakeChild({"--signal-log", signalLog, "--sleep-ms", "300", "--exit", "0"});
+  process->Execute();
+  const pid_t pid = process->ProcessId();
+  process->EndChildAfter(60s);
+  process.reset();
+  EXPECT_NE(NextTimeoutMs(), -1) << "the SIGTERM timeout should be pending";
+
+  ASSERT_TRUE(WaitFor([&] { return Vanished(pid); }));
+  // Collecting the child removes its SIGTERM timeout: nothing is left that could signal the pid after
+  // it has been reused. The patience is far shorter than the grace, so the timeout cannot have fired.
+  EXPECT_TRUE(WaitFor([] { return NextTimeoutMs() == -1; }));
+  EXPECT_EQ(ReadFile(signalLog), "");
+}
+
+}  // namespace
