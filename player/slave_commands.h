@@ -1,0 +1,39 @@
+// The texts of the slave commands the control writes to MPlayer's standard input. Pure functions.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace player {
+
+// The line written for a command: unless the lower-cased command begins with "paus", the prefix
+// "pausing_keep_force " is put in front; a line feed is appended unless the last character is one.
+// An empty command gives an empty text (nothing is written).
+std::string CommandLineFor(std::string_view command);
+
+// A media name as "loadfile" takes it. MPlayer's command parser reads a backslash as "take the next
+// character literally", quoted or not; a quote or tab at the start of an argument and a blank inside
+// an unquoted one also mean something to it. So:
+// - a name without blank, tab at the start, backslash, or quote at the start goes unchanged;
+// - otherwise it goes inside double quotes with every "\" and '"' in it preceded by a "\";
+// - a name ending in "\" cannot be closed by a double quote (MPlayer takes \" as an escaped quote
+//   whatever precedes it), so it goes unquoted with every blank, tab, quote and "\" escaped.
+std::string QuoteIfNeeded(std::string_view name);
+
+// "loadfile NAME", or nothing for a name that holds a line feed or a carriage return.
+std::optional<std::string> LoadFileCommand(std::string_view name);
+std::string LoopCommand(std::int32_t count);          // "loop N"
+std::string SpeedCommand(float rate);                  // "set_property speed %.3f"
+std::string VolumeCommand(std::int32_t volume);        // "volume N 1"
+std::string SeekCommand(float seconds);                // "pausing_keep seek %.3f 2"
+inline constexpr std::string_view kPauseCommand = "pause";
+inline constexpr std::string_view kScreenshotCommand = "screenshot 0";
+inline constexpr std::string_view kQuitCommand = "quit";
+inline constexpr std::string_view kTimeQuery = "get_time_pos";
+inline constexpr std::string_view kVolumeQuery = "get_property volume";
+inline constexpr std::string_view kPauseQuery = "get_property pause";
+inline constexpr std::string_view kVolumeFailure = "Failed to get value of property 'volume'.";
+
+}  // namespace player
