@@ -1,0 +1,8 @@
+# Replays the inputs that once made the line-grammar fuzzer fail, and the seeds it starts from.
+add_executable(fuzz_regression_test
+  ${CMAKE_CURRENT_LIST_DIR}/fuzz_regression_test.cpp
+  ${CMAKE_SOURCE_DIR}/fuzz/line_grammar_input.cpp)
+target_link_libraries(fuzz_regression_test PRIVATE vidmora_protocol GTest::gtest_main)
+target_compile_definitions(fuzz_regression_test PRIVATE
+  VIDMORA_FUZZ_REGRESSIONS="${VIDMORA_TEST_DATA}/fuzz-regressions")
+gtest_discover_tests(fuzz_regression_test DISCOVERY_MODE PRE_TEST)

@@ -1,0 +1,19 @@
+// Every input kept in tests/data/fuzz-regressions/ goes through the line grammar again; each one once
+// crashed it or broke one of the checks in fuzz/line_grammar_input.cpp (which abort on failure).
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "fuzz/line_grammar_input.h"
+#include "tests/support/file_read.h"
+
+TEST(FuzzRegressions, KeptInputsRunThroughTheGrammar) {
+  std::size_t replayed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VIDMORA_FUZZ_REGRESSIONS)) {
+    if (!entry.is_regular_file() || entry.path().filename() == "README.md") continue;
+    SCOPED_TRACE(entry.path().string());
+    fuzz::RunLineGrammar(testsupport::ReadWholeFile(entry.path().string()));
+    ++replayed;
+  }
+  EXPECT_GT(replayed, 0u) << "no regression input found";
+}
