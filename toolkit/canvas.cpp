@@ -1,7 +1,5 @@
 #include "toolkit/canvas.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include <gtk/gtk.h>
@@ -55,12 +53,10 @@ void TControlCanvas::Line(int x1, int y1, int x2, int y2) {
   GdkDrawable* target = Target();
   if (!target || (x1 == x2 && y1 == y2)) return;
   GcPtr pen = MakeGc(target, Pen.Color);
-  // Step back one pixel along the major axis so that the end point itself is not drawn.
-  const int dx = x2 - x1, dy = y2 - y1;
-  const int steps = std::max(std::abs(dx), std::abs(dy));
-  const int ex = x1 + static_cast<int>(static_cast<long long>(dx) * (steps - 1) / steps);
-  const int ey = y1 + static_cast<int>(static_cast<long long>(dy) * (steps - 1) / steps);
-  gdk_draw_line(target, pen.get(), x1, y1, ex, ey);
+  // X leaves out the end point of a thin line itself with this cap style; the other pixels stay those
+  // of the full line (stepping the end point back by hand would change the slope).
+  gdk_gc_set_line_attributes(pen.get(), 0, GDK_LINE_SOLID, GDK_CAP_NOT_LAST, GDK_JOIN_MITER);
+  gdk_draw_line(target, pen.get(), x1, y1, x2, y2);
 }
 
 }  // namespace toolkit

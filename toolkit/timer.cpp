@@ -44,7 +44,8 @@ int TTimer::Tick(void* data) {
   const unsigned id = timer->source_id_;
   std::shared_ptr<bool> alive = timer->alive_;
   GuardCallback([&] {
-    if (timer->OnTimer) timer->OnTimer(timer);
+    // Called through a copy: a handler that destroys the timer destroys OnTimer with it while it runs.
+    if (TNotifyEvent handler = timer->OnTimer) handler(timer);
   });
   if (!*alive) return G_SOURCE_REMOVE;
   return timer->source_id_ == id ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;

@@ -9,6 +9,9 @@ namespace toolkit {
 
 TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) { SetInitialBounds(0, 0, 100, 25); }
 
+// The scale's "destroy" handler writes to this bar, so the widget goes while the bar is still whole.
+TTrackBar::~TTrackBar() { DestroyHandle(); }
+
 void TTrackBar::SetMin(int value) {
   if (value == min_) return;
   min_ = value;

@@ -9,6 +9,7 @@ namespace toolkit {
 class TTrackBar : public TWinControl {
  public:
   explicit TTrackBar(TComponent* owner);
+  ~TTrackBar() override;
 
   int Min() const { return min_; }
   int Max() const { return max_; }

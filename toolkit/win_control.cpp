@@ -19,7 +19,11 @@ GtkWidget* TWinControl::Handle() {
   if (Parent()) Parent()->HandleNeeded();
   TCreateParams params;
   CreateParams(params);
-  GtkWidget* widget = FindWSComponent(*this).CreateHandle(*this, params);
+  TWSWinControl& ws = FindWSComponent(*this);
+  GtkWidget* widget = ws.CreateHandle(*this, params);
+  // The class that made the widget releases it: looked up again from a destructor, where the dynamic
+  // type has already fallen back to a base class, the registry would answer with another class.
+  ws_ = &ws;
   // Keep one reference of our own from creation to DestroyHandle, whatever GTK containers do.
   handle_ = GTK_WIDGET(g_object_ref_sink(widget));
   PlaceInParent();
@@ -44,10 +48,11 @@ void TWinControl::DestroyHandle() {
   if (!handle_) return;
   for (TControl* child : controls_)
     if (auto* win = dynamic_cast<TWinControl*>(child)) win->DestroyHandle();
-  FindWSComponent(*this).DestroyHandle(*this);
+  ws_->DestroyHandle(*this);
   GtkWidget* widget = handle_;
   handle_ = nullptr;
   client_ = nullptr;
+  ws_ = nullptr;
   g_object_unref(widget);
 }
 

@@ -80,6 +80,7 @@ class TWinControl : public TControl {
 
   GtkWidget* handle_ = nullptr;  // one reference held from creation to DestroyHandle
   GtkWidget* client_ = nullptr;
+  TWSWinControl* ws_ = nullptr;  // the widget-set class that made handle_
   std::vector<TControl*> controls_;
   bool aligning_ = false;
 };
