@@ -1,0 +1,240 @@
+// Layout of a form shaped like the player's main window: aligned panels, labels sized to their text at
+// both edges of a panel with a one-pixel bevel, and a view filling the middle panel. The bounds are
+// checked as the toolkit computes them and as GTK finally allocates the real widgets, before and
+// after the real window is resized, larger and smaller than it started.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/gtk_test_support.h"
+#include "toolkit/button.h"
+#include "toolkit/form.h"
+#include "toolkit/label.h"
+#include "toolkit/panel.h"
+#include "toolkit/track_bar.h"
+
+namespace toolkit {
+namespace {
+
+using testsupport::WaitUntil;
+
+std::string Text(int l, int t, int w, int h) {
+  return std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(w) + "," + std::to_string(h);
+}
+std::string Bounds(const TControl& c) { return Text(c.Left(), c.Top(), c.Width(), c.Height()); }
+// Where GTK put the widget, relative to its parent's window (each container has a window of its own).
+std::string Allocation(TWinControl& c) {
+  const GtkAllocation& a = c.Handle()->allocation;
+  return Text(a.x, a.y, a.width, a.height);
+}
+
+struct MainWindowShape {
+  Owned<TForm> Form = MakeComponent<TForm>();
+  TPanel* Top = nullptr;
+  TPanel* Bottom = nullptr;
+  TPanel* Middle = nullptr;
+  TButton* Button = nullptr;
+  TLabel* Left = nullptr;
+  TLabel* Right = nullptr;
+  TTrackBar* Bar = nullptr;
+  TWinControl* View = nullptr;
+  int ResizeCount = 0;
+
+  // Where the main window stands, unless a test needs it elsewhere.
+  explicit MainWindowShape(int left = 360, int top = 119) {
+    TForm& f = *Form;
+    f.SetBounds(left, top, 600, 300);
+    f.OnResize = [this](TObject*) { ++ResizeCount; };
+    Top = Place<TPanel>(&f, 0, 0, 600, 50, TAlign::alTop);
+    Button = Place<TButton>(Top, 4, 12, 75, 25, TAlign::alNone);
+    Button->SetCaption("Ouvrir");
+    Bottom = Place<TPanel>(&f, 0, 250, 600, 50, TAlign::alBottom);
+    Left = Place<TLabel>(Bottom, 1, 1, 37, 48, TAlign::alLeft);
+    Left->SetCaption("LbPos");
+    Left->ParentColor = false;
+    Right = Place<TLabel>(Bottom, 548, 1, 51, 48, TAlign::alRight);
+    Right->SetCaption("LbDuree");
+    Right->ParentColor = false;
+    Bar = Place<TTrackBar>(Bottom, 76, 8, 448, 40, TAlign::alNone);
+    Middle = Place<TPanel>(&f, 0, 50, 600, 200, TAlign::alClient);
+    View = Place<TWinControl>(Middle, 1, 1, 598, 198, TAlign::alClient);
+  }
+
+  // As a stored form assigns them: bounds, alignment, then the parent.
+  template <class T>
+  T* Place(TWinControl* parent, int l, int t, int w, int h, TAlign align) {
+    T* c = Form->Make<T>();
+    c->SetBounds(l, t, w, h);
+    c->SetAlign(align);
+    c->SetParent(parent);
+    return c;
+  }
+
+  std::vector<TWinControl*> Widgets() const { return {Top, Button, Bottom, Left, Right, Bar, Middle, View}; }
+  bool AllocationsMatchBounds() const {
+    for (TWinControl* c : Widgets())
+      if (Allocation(*c) != Bounds(*c)) return false;
+    return true;
+  }
+  std::string Mismatches() const {
+    std::string text;
+    for (TWinControl* c : Widgets())
+      if (Allocation(*c) != Bounds(*c)) text += "[" + Bounds(*c) + " allocated " + Allocation(*c) + "] ";
+    return text;
+  }
+  void ShowAndWait() {
+    Form->Show();
+    ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_MAPPED(View->Handle()) && AllocationsMatchBounds(); }))
+        << Mismatches();
+  }
+  // Resizes the real window, as the user would, and waits until GTK has laid it out.
+  void ResizeWindowAndWait(int width, int height) {
+    gtk_window_resize(GTK_WINDOW(Form->Handle()), width, height);
+    ASSERT_TRUE(WaitUntil([&] {
+      const GtkAllocation& a = Form->ClientWidget()->allocation;
+      return a.width == width && a.height == height && AllocationsMatchBounds();
+    })) << Mismatches();
+  }
+};
+
+// The width GTK needs for the label's text, measured on the label it shows.
+int ShownTextWidth(TLabel& label) {
+  GtkWidget* text = gtk_bin_get_child(GTK_BIN(label.Handle()));
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(text)), &width, &height);
+  return width;
+}
+
+// Counts the paints of a widget's window; connected after the widget's own handlers, so they have
+// drawn when the count goes up.
+struct ExposeCounter {
+  GtkWidget* Widget;
+  int Count = 0;
+  gulong Id;
+  explicit ExposeCounter(GtkWidget* widget)
+      : Widget(widget),
+        Id(g_signal_connect_after(widget, "expose-event", G_CALLBACK(+[](GtkWidget*, GdkEventExpose*, gpointer self) -> gboolean {
+                                    ++static_cast<ExposeCounter*>(self)->Count;
+                                    return FALSE;
+                                  }),
+                                  this)) {}
+  ~ExposeCounter() { g_signal_handler_disconnect(Widget, Id); }
+  ExposeCounter(const ExposeCounter&) = delete;
+  ExposeCounter& operator=(const ExposeCounter&) = delete;
+};
+
+void ExpectBarsAndFixedControlsUnchanged(const MainWindowShape& w, int width, int height) {
+  EXPECT_EQ(Bounds(*w.Top), Text(0, 0, width, 50));
+  EXPECT_EQ(Bounds(*w.Bottom), Text(0, height - 50, width, 50));
+  EXPECT_EQ(Bounds(*w.Button), Text(4, 12, 75, 25));
+  EXPECT_EQ(Bounds(*w.Bar), Text(76, 8, 448, 40));
+  EXPECT_EQ(w.Left->Left(), 1);
+  EXPECT_EQ(w.Left->Top(), 1);
+  EXPECT_EQ(w.Left->Height(), 48);
+  EXPECT_EQ(w.Right->Left() + w.Right->Width(), width - 1);
+  EXPECT_EQ(w.Right->Top(), 1);
+  EXPECT_EQ(w.Right->Height(), 48);
+}
+
+TEST(Layout, MainWindowShapeGetsItsBoundsBeforeAnyWidgetExists) {
+  MainWindowShape w;
+  EXPECT_FALSE(w.Form->HandleAllocated());
+  EXPECT_EQ(Bounds(*w.Top), Text(0, 0, 600, 50));
+  EXPECT_EQ(Bounds(*w.Bottom), Text(0, 250, 600, 50));
+  EXPECT_EQ(Bounds(*w.Middle), Text(0, 50, 600, 200));
+  EXPECT_EQ(Bounds(*w.View), Text(1, 1, 598, 198));
+  EXPECT_GT(w.Left->Width(), 0);
+  EXPECT_EQ(w.Left->Width(), w.Left->TextWidth());
+  EXPECT_EQ(w.Right->Width(), w.Right->TextWidth());
+  ExpectBarsAndFixedControlsUnchanged(w, 600, 300);
+}
+
+TEST(Layout, ShownWindowAllocatesTheBoundsAndLabelsFitTheirShownText) {
+  MainWindowShape w;
+  ASSERT_NO_FATAL_FAILURE(w.ShowAndWait());
+  EXPECT_EQ(Allocation(*w.Top), Text(0, 0, 600, 50));
+  EXPECT_EQ(Allocation(*w.Bottom), Text(0, 250, 600, 50));
+  EXPECT_EQ(Allocation(*w.Middle), Text(0, 50, 600, 200));
+  EXPECT_EQ(Allocation(*w.View), Text(1, 1, 598, 198));
+  EXPECT_EQ(w.Form->ClientWidget()->allocation.width, 600);
+  EXPECT_EQ(w.Form->ClientWidget()->allocation.height, 300);
+  EXPECT_EQ(w.Left->Width(), ShownTextWidth(*w.Left));
+  EXPECT_EQ(w.Right->Width(), ShownTextWidth(*w.Right));
+  // ParentColor false: each label has a window, and so a background, of its own.
+  EXPECT_TRUE(gtk_event_box_get_visible_window(GTK_EVENT_BOX(w.Left->Handle())));
+  EXPECT_TRUE(gtk_event_box_get_visible_window(GTK_EVENT_BOX(w.Right->Handle())));
+  ExpectBarsAndFixedControlsUnchanged(w, 600, 300);
+
+  // A longer text widens the right label leftwards: its right edge stays on the bevel.
+  w.Right->SetCaption("00:00:12,300");
+  EXPECT_EQ(w.Right->Width(), ShownTextWidth(*w.Right));
+  EXPECT_EQ(w.Right->Left() + w.Right->Width(), 599);
+  ASSERT_TRUE(WaitUntil([&] { return w.AllocationsMatchBounds(); })) << w.Mismatches();
+}
+
+TEST(Layout, ResizingTheWindowChangesOnlyTheMiddleAndTheRightLabelFollowsTheEdge) {
+  MainWindowShape w;
+  ASSERT_NO_FATAL_FAILURE(w.ShowAndWait());
+  const int left_width = w.Left->Width(), right_width = w.Right->Width();
+  const struct {
+    int width, height;
+  } sizes[] = {{800, 420}, {400, 200}, {200, 110}, {600, 300}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(Text(0, 0, s.width, s.height));
+    const int resizes_before = w.ResizeCount;
+    ASSERT_NO_FATAL_FAILURE(w.ResizeWindowAndWait(s.width, s.height));
+    EXPECT_EQ(w.Form->Width(), s.width);
+    EXPECT_EQ(w.Form->Height(), s.height);
+    EXPECT_GT(w.ResizeCount, resizes_before);
+    EXPECT_EQ(Bounds(*w.Middle), Text(0, 50, s.width, s.height - 100));
+    EXPECT_EQ(Bounds(*w.View), Text(1, 1, s.width - 2, s.height - 102));
+    EXPECT_EQ(w.Left->Width(), left_width);
+    EXPECT_EQ(w.Right->Width(), right_width);
+    ExpectBarsAndFixedControlsUnchanged(w, s.width, s.height);
+  }
+}
+
+// Raised: light on the top and left edges, dark on the bottom and right ones; the inside is the
+// panel's background.
+TEST(Layout, PanelDrawsARaisedOnePixelBevel) {
+  // Away from the corner and the middle of the screen, where windows of tests running beside this
+  // one open; read pixels are only those no other window covers.
+  MainWindowShape w(660, 690);
+  // Made before the window is shown, so that its first paint is seen. Reading a window back before
+  // that paint keeps GDK from ever painting it, so no pixel is read until then.
+  GtkWidget* panel = w.Top->Handle();
+  ExposeCounter exposes(panel);
+  ASSERT_NO_FATAL_FAILURE(w.ShowAndWait());
+  ASSERT_TRUE(WaitUntil([&] { return exposes.Count > 0; }));
+  testsupport::PumpEvents();  // the double-buffered paint reaches the window when the expose ends
+  GtkStyle* style = panel->style;
+  auto rgb = [](const GdkColor& c) -> std::uint32_t {
+    return (std::uint32_t{c.red} >> 8) << 16 | (std::uint32_t{c.green} >> 8) << 8 | (std::uint32_t{c.blue} >> 8);
+  };
+  const std::uint32_t light = rgb(style->light[GTK_STATE_NORMAL]);
+  const std::uint32_t dark = rgb(style->dark[GTK_STATE_NORMAL]);
+  const std::uint32_t background = rgb(style->bg[GTK_STATE_NORMAL]);
+  ASSERT_NE(light, dark);
+  ASSERT_NE(light, background);
+  testsupport::Pixels p;
+  const bool drawn = WaitUntil([&] {
+    // On top of any other test's window, with the redraws that uncovers done before reading.
+    gdk_window_raise(w.Form->Handle()->window);
+    testsupport::PumpEvents();
+    p = testsupport::GrabDrawable(GDK_DRAWABLE(panel->window));
+    return p.Width == 600 && p.Height == 50 && p.At(300, 0) == light && p.At(300, 49) == dark;
+  });
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(p.At(0, 0), light);
+  EXPECT_EQ(p.At(0, 25), light);
+  EXPECT_EQ(p.At(599, 0), dark);
+  EXPECT_EQ(p.At(599, 25), dark);
+  EXPECT_EQ(p.At(0, 49), dark);
+  EXPECT_EQ(p.At(1, 1), background);
+  EXPECT_EQ(p.At(300, 1), background);
+  EXPECT_EQ(p.At(598, 48), background);
+}
+
+}  // namespace
+}  // namespace toolkit

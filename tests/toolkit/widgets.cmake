@@ -1,0 +1,20 @@
+# Test programs of the component and widget layer (the process tests live in process.cmake).
+
+# --- Components: ownership, destruction order, loading and design states, string lists. ---
+# Makes no native widget, so it runs without a display.
+add_executable(toolkit_component_test ${CMAKE_CURRENT_LIST_DIR}/component_test.cpp)
+target_link_libraries(toolkit_component_test PRIVATE vidmora_toolkit GTest::gtest_main)
+gtest_discover_tests(toolkit_component_test DISCOVERY_MODE PRE_TEST)
+
+# --- Widgets: real GTK widgets in real windows; run under scripts/with-xvfb.sh. ---
+add_executable(toolkit_widgets_test
+  ${CMAKE_CURRENT_LIST_DIR}/layout_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/messages_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/track_bar_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/application_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/open_dialog_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canvas_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/timer_test.cpp
+)
+target_link_libraries(toolkit_widgets_test PRIVATE vidmora_toolkit vidmora_gtk_test_main)
+gtest_discover_tests(toolkit_widgets_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
