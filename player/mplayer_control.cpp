@@ -78,8 +78,10 @@ class TCustomMPlayerControl::WalkSink : public StatusWalkSink {
     control_.last_image_filename_ = ScreenshotPath(CurrentDirectory(), imageName);
     if (control_.OnGrabImage && PathExists(control_.last_image_filename_)) {
       control_.OnGrabImage(&control_, control_.last_image_filename_);
-      if (!*alive_) return Next::Abandon;
-      if (control_.process_generation_ != generation_) return Next::Finish;
+      // Destroyed, stopped or restarted by the handler: the tick ends here. A restart has already
+      // refilled OutputLines with its command line, so the lines this walk consumed must not be
+      // removed from it.
+      if (!*alive_ || control_.process_generation_ != generation_) return Next::Abandon;
     }
     return Next::Continue;
   }
