@@ -25,8 +25,6 @@
 //   --                  ends the options; what follows is ignored (room for arbitrary argv content)
 // Words that do not begin with "--" are ignored, so the fake can be started with MPlayer's command line
 // (-slave -quiet ... -wid N, the media file) around its own options. A value is taken as it is, dashes too.
-// Started the way the player control starts MPlayer ("-slave -quiet -identify -volume N -vf screenshot -wid ID
-// <own options> FILE"), it skips MPlayer's leading options and ignores the last argument, the media file.
 // After the steps it serves stdin (when a stdin setting or --replay is given) until end of file, then exits 0.
 // Output is written with plain write() calls, so nothing waits in a buffer when the program ends.
 
@@ -248,24 +246,7 @@ void Serve(const TStdinRules& rules, const std::vector<fakes::TTranscriptRow>& r
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args.front() == "-slave") {
-    // Standing in for MPlayer: its own leading options go, and so does the media file at the end.
-    std::size_t own = 0;
-    while (own < args.size()) {
-      const std::string& word = args[own];
-      if (word == "-slave" || word == "-quiet" || word == "-identify") {
-        own += 1;
-      } else if (word == "-volume" || word == "-vf" || word == "-wid") {
-        own += 2;
-      } else {
-        break;
-      }
-    }
-    own = std::min(own, args.size());
-    args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(own));
-    if (!args.empty()) args.pop_back();
-  }
+  const std::vector<std::string> args(argv + 1, argv + argc);
   std::vector<std::function<void()>> steps;
   TStdinRules rules;
   std::string replayLog;
