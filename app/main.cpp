@@ -1,0 +1,23 @@
+// Start-up: the application object, the one main window, and the loop that runs until the window is
+// closed. The program takes no command-line arguments; a media file is chosen in the open dialog.
+#include <cstdio>
+
+#include "app/main_form.h"
+#include "toolkit/application.h"
+
+int main() {
+  toolkit::TApplication application;
+  try {
+    application.Initialize();
+  } catch (const toolkit::Exception& e) {
+    // No display: nothing can be shown, so say why instead of aborting.
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  // The first form created becomes the main form; CreateForm runs its FormCreate.
+  application.CreateForm<app::TForm1>();
+  application.Run();
+  // Leaving main destroys the application and with it the window, whose player view stops a
+  // running player.
+  return 0;
+}

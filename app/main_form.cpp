@@ -1,0 +1,190 @@
+#include "app/main_form.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/time_text.h"
+
+namespace app {
+
+namespace {
+
+// The open dialog's entries: each extension upper case first, then lower case.
+constexpr const char* kVideoPatterns =
+    "*.AVI;*.avi;*.WMV;*.wmv;*.MOV;*.mov;*.MKV;*.mkv;*.MP4;*.mp4;*.MPG;*.mpg;*.MPEG;*.mpeg;*.VOB;*.vob;"
+    "*.FLV;*.flv;*.WEBM;*.webm";
+constexpr const char* kAudioPatterns =
+    "*.MP3;*.mp3;*.AAC;*.aac;*.WAV;*.wav;*.WMA;*.wma;*.CDA;*.cda;*.FLAC;*.flac;*.M4A;*.m4a;*.MID;*.mid;"
+    "*.MKA;*.mka;*.OGG;*.ogg;*.APE;*.ape";
+
+// Puts a control on its parent at its place in the window's layout.
+void Place(toolkit::TControl& control, toolkit::TWinControl& parent, int left, int top, int width, int height,
+           toolkit::TAlign align = toolkit::TAlign::alNone) {
+  control.SetParent(&parent);
+  control.SetBounds(left, top, width, height);
+  control.SetAlign(align);
+}
+
+}  // namespace
+
+TForm1::TForm1(toolkit::TComponent* owner) : TForm(owner) {
+  // The components are built as a stored layout would be loaded: inside the loading state, so that
+  // the initial bounds of each class give way to the ones set here and the control's stored
+  // properties go through its setters the way loading assigns them.
+  BeginLoading();
+  BuildComponents();
+  Loaded();
+}
+
+TForm1::~TForm1() {
+  // The components go while the window is still a TForm1: the player view stops a running player
+  // on its way out and raises OnStop, whose handler is a method of this class.
+  Destroying();
+  DestroyComponents();
+}
+
+void TForm1::BuildComponents() {
+  using toolkit::TAlign;
+  Name = "Form1";
+  SetBounds(360, 119, 600, 300);
+  SetCaption("Form1");
+  OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+
+  // Made parents first, so that at destruction (newest first) every child goes before its parent
+  // and the player view stops its player while its video window still exists.
+  Panel1 = Make<toolkit::TPanel>();
+  Panel1->Name = "Panel1";
+  Place(*Panel1, *this, 0, 0, 600, 50, TAlign::alTop);
+
+  auto button = [this](toolkit::TButton*& field, const char* name, int left, const char* caption,
+                       void (TForm1::*handler)(TObject*)) {
+    field = Make<toolkit::TButton>();
+    field->Name = name;
+    Place(*field, *Panel1, left, 12, 75, 25);
+    field->SetCaption(caption);
+    field->OnClick = [this, handler](TObject* Sender) { (this->*handler)(Sender); };
+  };
+  button(BtOuvrir, "BtOuvrir", 4, "Ouvrir", &TForm1::BtOuvrirClick);
+  button(BtReculer, "BtReculer", 84, "<--", &TForm1::BtReculerClick);
+  button(BtAvancer, "BtAvancer", 164, "-->", &TForm1::BtAvancerClick);
+  button(BtPlay, "BtPlay", 352, "Play/Pause", &TForm1::BtPlayClick);
+  button(BtPosition, "BtPosition", 432, "00:01:00,000", &TForm1::BtPositionClick);
+
+  Panel2 = Make<toolkit::TPanel>();
+  Panel2->Name = "Panel2";
+  Place(*Panel2, *this, 0, 250, 600, 50, TAlign::alBottom);
+
+  // Sized to their text: AutoSize (the default) adjusts the width once the caption is set, the left
+  // label keeping its left edge and the right one its right edge.
+  LbPos = Make<toolkit::TLabel>();
+  LbPos->Name = "LbPos";
+  LbPos->ParentColor = false;
+  Place(*LbPos, *Panel2, 1, 1, 37, 48, TAlign::alLeft);
+  LbPos->SetCaption("LbPos");
+
+  LbDuree = Make<toolkit::TLabel>();
+  LbDuree->Name = "LbDuree";
+  LbDuree->ParentColor = false;
+  Place(*LbDuree, *Panel2, 548, 1, 51, 48, TAlign::alRight);
+  LbDuree->SetCaption("LbDuree");
+
+  // Min 0, Max 10 and Position 0 are the track bar's own defaults.
+  TrackBarVideo = Make<toolkit::TTrackBar>();
+  TrackBarVideo->Name = "TrackBarVideo";
+  Place(*TrackBarVideo, *Panel2, 76, 8, 448, 40);
+  AttachTrackBarChange();
+
+  Panel3 = Make<toolkit::TPanel>();
+  Panel3->Name = "Panel3";
+  Place(*Panel3, *this, 0, 50, 600, 200, TAlign::alClient);
+
+  MPlayerControl1 = Make<player::TMPlayerControl>();
+  MPlayerControl1->Name = "MPlayerControl1";
+  Place(*MPlayerControl1, *Panel3, 1, 1, 598, 198, TAlign::alClient);
+  MPlayerControl1->OnPlay = [this](TObject* Sender) { MPlayerControl1Play(Sender); };
+  MPlayerControl1->OnPlaying = [this](TObject* Sender, float APosition) { MPlayerControl1Playing(Sender, APosition); };
+  MPlayerControl1->OnStop = [this](TObject* Sender) { MPlayerControl1Stop(Sender); };
+  MPlayerControl1->SetLoop(0);
+  MPlayerControl1->SetVolume(0);
+
+  OpenDialog1 = Make<toolkit::TOpenDialog>();
+  OpenDialog1->Name = "OpenDialog1";
+}
+
+void TForm1::AttachTrackBarChange() {
+  TrackBarVideo->OnChange = [this](TObject* Sender) { TrackBarVideoChange(Sender); };
+}
+
+void TForm1::FormCreate(TObject* /*Sender*/) {
+  SetCaption(kProductCaption);
+  MPlayerControl1->SetVolume(150);
+  MPlayerControl1->SetStartArguments("-vo x11 -zoom -fs");
+  OpenDialog1->Filter = std::string("Vidéo|") + kVideoPatterns + "|Audio|" + kAudioPatterns;
+}
+
+void TForm1::BtOuvrirClick(TObject* /*Sender*/) {
+  if (!OpenDialog1->Execute()) return;
+  // A running player is stopped first, so that setting the name only stores it (a running player
+  // would be sent a load command instead) and Play starts a fresh player on it.
+  MPlayerControl1->Stop();
+  MPlayerControl1->SetFilename(OpenDialog1->FileName);
+  MPlayerControl1->Play();
+}
+
+void TForm1::BtReculerClick(TObject* /*Sender*/) {
+  if (!MPlayerControl1->IsRunning()) return;
+  // The setter clamps a target at or below 0 to 0.
+  MPlayerControl1->SetPosition(MPlayerControl1->Position() - 1.0f);
+}
+
+void TForm1::BtAvancerClick(TObject* /*Sender*/) {
+  if (!MPlayerControl1->IsRunning()) return;
+  // The setter stores each target at once, so quick presses add up before the player answers.
+  MPlayerControl1->SetPosition(MPlayerControl1->Position() + 1.0f);
+}
+
+void TForm1::BtPlayClick(TObject* /*Sender*/) {
+  if (!MPlayerControl1->IsRunning()) return;
+  MPlayerControl1->SetPaused(!MPlayerControl1->Paused());
+}
+
+void TForm1::BtPositionClick(TObject* /*Sender*/) {
+  // Written as "not greater than" so that a NaN length is refused too.
+  if (!(MPlayerControl1->Duration() > 0.0f)) return;
+  MPlayerControl1->SetPaused(true);
+  // An unreadable caption throws here: the player stays paused and no seek goes out.
+  const std::uint32_t seconds = CaptionSeekSeconds(BtPosition->Caption());
+  MPlayerControl1->SetPosition(static_cast<float>(seconds));
+}
+
+void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
+  SetCaption(MPlayerControl1->Filename());
+  TrackBarVideo->SetMax(WholeSeconds(MPlayerControl1->Duration()));
+  LbDuree->SetCaption(FormatTime(MPlayerControl1->Duration()));
+}
+
+void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
+  if (!(MPlayerControl1->Duration() > 0.0f)) return;
+  // The track bar reports changes made by code too; attached, moving the thumb here would seek the
+  // player back to the truncated second. Re-attached on every way out.
+  struct Reattach {
+    TForm1* form;
+    ~Reattach() { form->AttachTrackBarChange(); }
+  } reattach{this};
+  TrackBarVideo->OnChange = nullptr;
+  TrackBarVideo->SetPosition(WholeSeconds(APosition));
+  LbPos->SetCaption(FormatTime(APosition));
+}
+
+void TForm1::MPlayerControl1Stop(TObject* /*Sender*/) {
+  // At shutdown the player view stops its player while the window is being destroyed.
+  if (IsDestroying()) return;
+  SetCaption(kProductCaption);
+}
+
+void TForm1::TrackBarVideoChange(TObject* /*Sender*/) {
+  if (!MPlayerControl1->IsRunning()) return;
+  MPlayerControl1->SetPosition(static_cast<float>(TrackBarVideo->Position()));
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+// The main window: a bar of transport buttons at the top, the position and length labels with the
+// position track bar at the bottom, and the player view in between. Its handlers turn button and
+// track-bar actions into player-control calls and the control's events into display updates.
+#pragma once
+
+#include "player/mplayer_control.h"
+#include "toolkit/button.h"
+#include "toolkit/form.h"
+#include "toolkit/label.h"
+#include "toolkit/open_dialog.h"
+#include "toolkit/panel.h"
+#include "toolkit/track_bar.h"
+
+namespace app {
+
+using toolkit::TObject;
+
+// The window caption while nothing plays.
+inline constexpr const char* kProductCaption = "Vidmora - Quillmarsh - Juillet 2017";
+
+class TForm1 : public toolkit::TForm {
+ public:
+  // Builds the window and its components; OnCreate (FormCreate) runs when the application has
+  // created the form (TApplication::CreateForm).
+  explicit TForm1(toolkit::TComponent* owner);
+  ~TForm1() override;
+
+  // The window's components, owned by the window.
+  toolkit::TButton* BtOuvrir = nullptr;
+  toolkit::TButton* BtReculer = nullptr;
+  toolkit::TButton* BtAvancer = nullptr;
+  toolkit::TButton* BtPlay = nullptr;
+  toolkit::TButton* BtPosition = nullptr;
+  toolkit::TLabel* LbPos = nullptr;
+  toolkit::TLabel* LbDuree = nullptr;
+  player::TMPlayerControl* MPlayerControl1 = nullptr;
+  toolkit::TOpenDialog* OpenDialog1 = nullptr;
+  toolkit::TPanel* Panel1 = nullptr;
+  toolkit::TPanel* Panel2 = nullptr;
+  toolkit::TPanel* Panel3 = nullptr;
+  toolkit::TTrackBar* TrackBarVideo = nullptr;
+
+  void BtOuvrirClick(TObject* Sender);
+  void BtReculerClick(TObject* Sender);
+  void BtAvancerClick(TObject* Sender);
+  void BtPlayClick(TObject* Sender);
+  void BtPositionClick(TObject* Sender);
+  void FormCreate(TObject* Sender);
+  void MPlayerControl1Play(TObject* Sender);
+  void MPlayerControl1Playing(TObject* Sender, float APosition);
+  void MPlayerControl1Stop(TObject* Sender);
+  void TrackBarVideoChange(TObject* Sender);
+
+ private:
+  void BuildComponents();
+  void AttachTrackBarChange();
+};
+
+}  // namespace app

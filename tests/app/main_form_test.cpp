@@ -1,0 +1,567 @@
+// The main window on a real display: its composition and layout, and its handlers driving the player
+// control, which runs a fake player that records every command line it is sent.
+#include "app/main_form.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "app/time_text.h"
+#include "tests/support/gtk_test_support.h"
+#include "toolkit/application.h"
+
+namespace {
+
+using app::TForm1;
+using testsupport::TempDir;
+using testsupport::WaitUntil;
+using toolkit::TAlign;
+using toolkit::TObject;
+
+constexpr const char* kProduct = "Vidmora - Quillmarsh - Juillet 2017";
+
+std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Stands in for MPlayer: a script that notes each start and runs the fake child with the given
+// steps; the fake appends every line it reads to a file and ends on "quit" as MPlayer does. The
+// control's own arguments come after "--", where the fake ignores them.
+class FakePlayer {
+ public:
+  explicit FakePlayer(const std::vector<std::string>& steps) : path_(dir_.File("player.sh")) {
+    std::ofstream script(path_);
+    script << "#!/bin/sh\n"
+           << "echo started >> " << ShellQuote(dir_.File("starts")) << "\n"
+           << "exec " << ShellQuote(FAKE_CHILD);
+    for (const std::string& step : steps) script << ' ' << ShellQuote(step);
+    script << " --record " << ShellQuote(dir_.File("commands")) << " --quit-on-line quit -- \"$@\"\n";
+    script.close();
+    chmod(path_.c_str(), 0755);
+  }
+
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return dir_.File(name); }
+  std::size_t Starts() const { return LinesOf(testsupport::ReadFile(dir_.File("starts"))).size(); }
+
+  // Everything received, the control's periodic queries included.
+  std::vector<std::string> AllCommands() const { return LinesOf(testsupport::ReadFile(dir_.File("commands"))); }
+  // What the window's actions caused: the received lines less the control's periodic queries.
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> lines = AllCommands();
+    std::erase_if(lines, [](const std::string& l) { return l.rfind("pausing_keep_force get_", 0) == 0; });
+    return lines;
+  }
+  bool Received(const std::string& line) const {
+    const std::vector<std::string> lines = AllCommands();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+ private:
+  TempDir dir_;
+  std::string path_;
+};
+
+// The fake's steps for a media file of 125.5 s whose playback starts at once.
+const std::vector<std::string> kPlaybackStart = {"--print", "ID_LENGTH=125.50", "--print", "Starting playback..."};
+
+std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+void Click(toolkit::TButton* button) { gtk_button_clicked(GTK_BUTTON(button->Handle())); }
+
+// Moves the thumb the way the user does: through the widget.
+void Drag(toolkit::TTrackBar* bar, int value) { gtk_range_set_value(GTK_RANGE(bar->Handle()), value); }
+
+// What the window shows.
+struct Shown {
+  std::string Caption, LbPos, LbDuree;
+  int Min = 0, Max = 0, Position = 0;
+  bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+  return out << "{\"" << s.Caption << "\", \"" << s.LbPos << "\", \"" << s.LbDuree << "\", " << s.Min << ".." << s.Max
+             << " @" << s.Position << "}";
+}
+
+class MainFormTest : public testing::Test {
+ protected:
+  void SetUp() override { Renew(); }
+  // The window goes first: the player view raises OnStop on its way out, into the observers below.
+  void TearDown() override { application_.reset(); }
+
+  // A fresh application and window, with nothing observed yet.
+  void Renew() {
+    application_.reset();
+    errors_.clear();
+    after_play_.clear();
+    after_stop_.clear();
+    reported_.clear();
+    application_.emplace();
+    application_->OnException = [this](TObject*, const std::exception& e) { errors_.push_back(e.what()); };
+    form_ = application_->CreateForm<TForm1>();
+    player_ = form_->MPlayerControl1;
+  }
+
+  Shown Displayed() const {
+    return {form_->Caption(),           form_->LbPos->Caption(),        form_->LbDuree->Caption(),
+            form_->TrackBarVideo->Min(), form_->TrackBarVideo->Max(), form_->TrackBarVideo->Position()};
+  }
+
+  // Notes what the window shows right after its own handlers of OnPlay and OnStop ran, and every
+  // position the control reports.
+  void Observe() {
+    auto play = player_->OnPlay;
+    player_->OnPlay = [this, play](TObject* sender) {
+      play(sender);
+      after_play_.push_back(Displayed());
+    };
+    auto stop = player_->OnStop;
+    player_->OnStop = [this, stop](TObject* sender) {
+      stop(sender);
+      after_stop_.push_back(Displayed());
+    };
+    auto playing = player_->OnPlaying;
+    player_->OnPlaying = [this, playing](TObject* sender, float position) {
+      playing(sender, position);
+      reported_.push_back(position);
+    };
+  }
+
+  // Shows the window and plays a file on the fake player, as the open button does once a file is
+  // chosen; returns once the fake has read the control's first query.
+  void StartPlaying(const FakePlayer& fake, const std::string& file) {
+    form_->Show();
+    player_->SetPlayerPath(fake.Path());
+    player_->SetFilename(file);
+    player_->Play();
+    ASSERT_TRUE(player_->IsRunning());
+    ASSERT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force get_time_pos"); }));
+  }
+
+  std::vector<std::string> errors_;
+  std::vector<Shown> after_play_, after_stop_;
+  std::vector<float> reported_;
+  TForm1* form_ = nullptr;
+  player::TMPlayerControl* player_ = nullptr;
+  // Declared last, so that it goes before the observers' records it writes into.
+  std::optional<toolkit::TApplication> application_;
+};
+
+// ---- Composition ----
+
+TEST_F(MainFormTest, ComponentsSitWhereTheLayoutPutsThem) {
+  struct Expected {
+    toolkit::TControl* Control;
+    toolkit::TWinControl* Parent;
+    int Left, Top, Width, Height;
+    TAlign Align;
+    std::string Caption;
+  };
+  const std::vector<Expected> table = {
+      {form_->Panel1, form_, 0, 0, 600, 50, TAlign::alTop, ""},
+      {form_->BtOuvrir, form_->Panel1, 4, 12, 75, 25, TAlign::alNone, "Ouvrir"},
+      {form_->BtReculer, form_->Panel1, 84, 12, 75, 25, TAlign::alNone, "<--"},
+      {form_->BtAvancer, form_->Panel1, 164, 12, 75, 25, TAlign::alNone, "-->"},
+      {form_->BtPlay, form_->Panel1, 352, 12, 75, 25, TAlign::alNone, "Play/Pause"},
+      {form_->BtPosition, form_->Panel1, 432, 12, 75, 25, TAlign::alNone, "00:01:00,000"},
+      {form_->Panel2, form_, 0, 250, 600, 50, TAlign::alBottom, ""},
+      {form_->TrackBarVideo, form_->Panel2, 76, 8, 448, 40, TAlign::alNone, ""},
+      {form_->Panel3, form_, 0, 50, 600, 200, TAlign::alClient, ""},
+      {player_, form_->Panel3, 1, 1, 598, 198, TAlign::alClient, ""},
+  };
+  form_->Show();
+  EXPECT_EQ(form_->Left(), 360);
+  EXPECT_EQ(form_->Top(), 119);
+  EXPECT_EQ(form_->Width(), 600);
+  EXPECT_EQ(form_->Height(), 300);
+  for (const Expected& e : table) {
+    SCOPED_TRACE(e.Control->Name);
+    EXPECT_EQ(e.Control->Parent(), e.Parent);
+    EXPECT_EQ(e.Control->Left(), e.Left);
+    EXPECT_EQ(e.Control->Top(), e.Top);
+    EXPECT_EQ(e.Control->Width(), e.Width);
+    EXPECT_EQ(e.Control->Height(), e.Height);
+    EXPECT_EQ(e.Control->Align(), e.Align);
+    EXPECT_EQ(e.Control->Caption(), e.Caption);
+  }
+
+  // The labels are as wide as their text, on the inner edges of the bottom bar's bevel.
+  for (toolkit::TLabel* label : {form_->LbPos, form_->LbDuree}) {
+    SCOPED_TRACE(label->Name);
+    EXPECT_EQ(label->Parent(), form_->Panel2);
+    EXPECT_FALSE(label->ParentColor);
+    EXPECT_GT(label->Width(), 0);
+    EXPECT_EQ(label->Width(), label->TextWidth());
+    EXPECT_EQ(label->Top(), 1);
+    EXPECT_EQ(label->Height(), 48);
+  }
+  EXPECT_EQ(form_->LbPos->Align(), TAlign::alLeft);
+  EXPECT_EQ(form_->LbPos->Left(), 1);
+  EXPECT_EQ(form_->LbDuree->Align(), TAlign::alRight);
+  EXPECT_EQ(form_->LbDuree->Left() + form_->LbDuree->Width(), 599);
+
+  // The state before any file is opened, FormCreate's settings included.
+  EXPECT_EQ(Displayed(), (Shown{kProduct, "LbPos", "LbDuree", 0, 10, 0}));
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(form_->Handle())), kProduct);
+  EXPECT_EQ(form_->OpenDialog1->Filter,
+            "Vidéo|*.AVI;*.avi;*.WMV;*.wmv;*.MOV;*.mov;*.MKV;*.mkv;*.MP4;*.mp4;*.MPG;*.mpg;*.MPEG;*.mpeg;*.VOB;"
+            "*.vob;*.FLV;*.flv;*.WEBM;*.webm|Audio|*.MP3;*.mp3;*.AAC;*.aac;*.WAV;*.wav;*.WMA;*.wma;*.CDA;*.cda;"
+            "*.FLAC;*.flac;*.M4A;*.m4a;*.MID;*.mid;*.MKA;*.mka;*.OGG;*.ogg;*.APE;*.ape");
+  EXPECT_EQ(form_->OpenDialog1->FilterIndex, 1);
+  EXPECT_EQ(form_->OpenDialog1->FileName, "");
+  EXPECT_EQ(player_->Volume(), 150);
+  EXPECT_EQ(player_->StartArguments(), "-vo x11 -zoom -fs");
+  EXPECT_EQ(player_->Loop(), 0);
+  EXPECT_EQ(player_->Filename(), "");
+  EXPECT_FALSE(player_->IsRunning());
+
+  // The real window's client area and the player view's widget get the sizes of the layout.
+  GtkWidget* view = player_->Handle();
+  EXPECT_TRUE(WaitUntil([&] { return view->allocation.width == 598 && view->allocation.height == 198; }))
+      << view->allocation.width << "x" << view->allocation.height;
+  GtkWidget* client = gtk_bin_get_child(GTK_BIN(form_->Handle()));
+  EXPECT_EQ(client->allocation.width, 600);
+  EXPECT_EQ(client->allocation.height, 300);
+}
+
+TEST(MainFormCreation, StoredValuesHoldUntilFormCreateRuns) {
+  // Made without the application, whose CreateForm would run OnCreate at once.
+  toolkit::Owned<TForm1> form = toolkit::MakeComponent<TForm1>();
+  EXPECT_FALSE(form->IsLoading());
+  EXPECT_FALSE(form->MPlayerControl1->IsLoading());
+  EXPECT_EQ(form->Caption(), "Form1");
+  EXPECT_EQ(form->MPlayerControl1->Volume(), 0);
+  EXPECT_EQ(form->MPlayerControl1->StartArguments(), "");
+  EXPECT_EQ(form->OpenDialog1->Filter, "");
+
+  form->AfterConstruction();
+  EXPECT_EQ(form->Caption(), kProduct);
+  EXPECT_EQ(form->MPlayerControl1->Volume(), 150);
+  EXPECT_EQ(form->MPlayerControl1->StartArguments(), "-vo x11 -zoom -fs");
+  EXPECT_EQ(toolkit::ParseFilter(form->OpenDialog1->Filter).size(), 2u);
+}
+
+TEST_F(MainFormTest, ResizingTheWindowResizesOnlyTheMiddleArea) {
+  form_->Show();
+  gtk_window_resize(GTK_WINDOW(form_->Handle()), 800, 500);
+  ASSERT_TRUE(WaitUntil([&] { return form_->Width() == 800 && form_->Height() == 500; }))
+      << form_->Width() << "x" << form_->Height();
+
+  auto bounds = [](const toolkit::TControl* c) {
+    return std::vector<int>{c->Left(), c->Top(), c->Width(), c->Height()};
+  };
+  EXPECT_EQ(bounds(form_->Panel1), (std::vector<int>{0, 0, 800, 50}));
+  EXPECT_EQ(bounds(form_->Panel2), (std::vector<int>{0, 450, 800, 50}));
+  EXPECT_EQ(bounds(form_->Panel3), (std::vector<int>{0, 50, 800, 400}));
+  EXPECT_EQ(bounds(player_), (std::vector<int>{1, 1, 798, 398}));
+  EXPECT_EQ(bounds(form_->BtOuvrir), (std::vector<int>{4, 12, 75, 25}));
+  EXPECT_EQ(bounds(form_->BtPosition), (std::vector<int>{432, 12, 75, 25}));
+  EXPECT_EQ(bounds(form_->TrackBarVideo), (std::vector<int>{76, 8, 448, 40}));
+  EXPECT_EQ(form_->LbPos->Left(), 1);
+  EXPECT_EQ(form_->LbDuree->Left() + form_->LbDuree->Width(), 799);
+  EXPECT_EQ(form_->LbDuree->Height(), 48);
+
+  GtkWidget* view = player_->Handle();
+  EXPECT_TRUE(WaitUntil([&] { return view->allocation.width == 798 && view->allocation.height == 398; }))
+      << view->allocation.width << "x" << view->allocation.height;
+}
+
+// ---- Handlers ----
+
+TEST_F(MainFormTest, ControlsDoNothingBeforeAFileIsOpened) {
+  form_->Show();
+  for (toolkit::TButton* button : {form_->BtReculer, form_->BtAvancer, form_->BtPlay, form_->BtPosition}) Click(button);
+  Drag(form_->TrackBarVideo, 5);
+
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_FALSE(player_->IsRunning());
+  EXPECT_FALSE(player_->Paused());
+  EXPECT_EQ(player_->Position(), 0.0f);
+  EXPECT_EQ(Displayed(), (Shown{kProduct, "LbPos", "LbDuree", 0, 10, 5}));
+}
+
+TEST_F(MainFormTest, StepAndPauseButtonsSeekAndToggle) {
+  // The fake answers no time query, so the position is only what the setter stored.
+  FakePlayer fake({});
+  StartPlaying(fake, fake.File("clip.avi"));
+
+  Click(form_->BtAvancer);
+  Click(form_->BtAvancer);  // two quick presses add up before any answer
+  Click(form_->BtReculer);
+  Click(form_->BtReculer);
+  Click(form_->BtReculer);  // within the first second: to 0, never below
+  Click(form_->BtPlay);
+  EXPECT_TRUE(player_->Paused());
+  Click(form_->BtPlay);
+  EXPECT_FALSE(player_->Paused());
+  Click(form_->BtAvancer);
+
+  const std::vector<std::string> expected = {
+      "pausing_keep seek 1.000 2", "pausing_keep seek 2.000 2", "pausing_keep seek 1.000 2",
+      "pausing_keep seek 0.000 2", "pausing_keep seek 0.000 2", "pause",
+      "pause",                     "pausing_keep seek 1.000 2"};
+  EXPECT_TRUE(WaitUntil([&] { return fake.Commands().size() >= expected.size(); }));
+  EXPECT_EQ(fake.Commands(), expected);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MainFormTest, JumpButtonPausesThenSeeksToTheWholeSecondsOfItsCaption) {
+  FakePlayer fake(kPlaybackStart);
+  StartPlaying(fake, fake.File("clip.avi"));
+  ASSERT_TRUE(WaitUntil([&] { return player_->Duration() > 0.0f; }));
+
+  Click(form_->BtPosition);
+  EXPECT_TRUE(player_->Paused());
+  // Already paused: no second "pause"; the milliseconds do not move the target.
+  form_->BtPosition->SetCaption("00:01:30,900");
+  Click(form_->BtPosition);
+  Click(form_->BtPlay);  // playback goes on only through the play button
+
+  const std::vector<std::string> expected = {"pause", "pausing_keep seek 60.000 2", "pausing_keep seek 90.000 2",
+                                             "pause"};
+  EXPECT_TRUE(WaitUntil([&] { return fake.Commands().size() >= expected.size(); }));
+  EXPECT_EQ(fake.Commands(), expected);
+  EXPECT_FALSE(player_->Paused());
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MainFormTest, WithoutAPositiveLengthTheJumpAndThePositionReportsDoNothing) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> LengthLine;
+    float Duration;
+    Shown AfterPlay;
+    std::vector<std::string> Commands;
+  };
+  // An unreported length leaves -1: the track bar's range and position follow Max down to -1, and
+  // the track bar reports that move of its thumb, which seeks to 0 through its change handler.
+  const std::vector<Case> cases = {
+      {"length not reported",
+       {},
+       -1.0f,
+       {"", "LbPos", "00:00:01,000", -1, -1, -1},
+       {"pausing_keep seek 0.000 2", "pausing_keep seek 8.300 2"}},
+      {"length 0",
+       {"--print", "ID_LENGTH=0"},
+       0.0f,
+       {"", "LbPos", "00:00:00,000", 0, 0, 0},
+       {"pausing_keep seek 8.300 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Renew();
+    Observe();
+    FakePlayer fake(Plus(c.LengthLine, {"--print", "Starting playback...", "--reply", "get_time_pos",
+                                        "ANS_TIME_POSITION=7.30"}));
+    const std::string media = fake.File("clip.avi");
+    StartPlaying(fake, media);
+    ASSERT_TRUE(WaitUntil([&] { return std::count(reported_.begin(), reported_.end(), 7.3f) > 0; }));
+    EXPECT_EQ(player_->Duration(), c.Duration);
+
+    Shown after_play = c.AfterPlay;
+    after_play.Caption = media;
+    ASSERT_EQ(after_play_.size(), 1u);
+    EXPECT_EQ(after_play_[0], after_play);
+    EXPECT_EQ(Displayed(), after_play);  // no position was shown
+
+    Click(form_->BtPosition);
+    EXPECT_FALSE(player_->Paused());
+    Click(form_->BtAvancer);  // a marker: everything sent before it has been read once it arrives
+    ASSERT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep seek 8.300 2"); }));
+    EXPECT_EQ(fake.Commands(), c.Commands);
+  }
+}
+
+TEST_F(MainFormTest, PlayingShowsTheFileItsLengthAndPositionWithoutSeekingBack) {
+  Observe();
+  FakePlayer fake(Plus(kPlaybackStart, {"--reply", "get_time_pos", "ANS_TIME_POSITION=7.30",
+                                        // the test ends the playback through this, as MPlayer at the end of a file
+                                        "--reply", "volume 80 1", "ID_EXIT=EOF"}));
+  const std::string media = fake.File("clip one.avi");
+  StartPlaying(fake, media);
+
+  ASSERT_TRUE(WaitUntil([&] { return !after_play_.empty(); }));
+  EXPECT_EQ(after_play_[0].Caption, media);
+  EXPECT_EQ(after_play_[0].LbDuree, "00:02:05,500");
+  EXPECT_EQ(after_play_[0].Max, 125);
+  EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(form_->Handle())), media.c_str());
+
+  // The window moves the thumb to the reported second without seeking.
+  ASSERT_TRUE(WaitUntil([&] { return form_->TrackBarVideo->Position() == 7; }));
+  EXPECT_EQ(form_->LbPos->Caption(), "00:00:07,300");
+
+  // The user's move seeks; the next report puts the thumb back, again without a seek.
+  Drag(form_->TrackBarVideo, 20);
+  ASSERT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep seek 20.000 2"); }));
+  ASSERT_TRUE(WaitUntil([&] { return form_->TrackBarVideo->Position() == 7; }));
+
+  player_->SetVolume(80);
+  ASSERT_TRUE(WaitUntil([&] { return !after_stop_.empty(); }));
+  EXPECT_EQ(after_stop_[0], (Shown{kProduct, "00:00:07,300", "00:02:05,500", 0, 125, 7}));
+  EXPECT_FALSE(player_->IsRunning());
+  ASSERT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force quit"); }));
+  EXPECT_EQ(fake.Commands(), (std::vector<std::string>{"pausing_keep seek 20.000 2", "pausing_keep_force volume 80 1",
+                                                       "pausing_keep_force quit"}));
+
+  // Ended: the buttons do nothing again.
+  Click(form_->BtPlay);
+  Click(form_->BtAvancer);
+  EXPECT_FALSE(player_->Paused());
+  EXPECT_EQ(after_stop_.size(), 1u);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MainFormTest, UnreadableJumpCaptionIsReportedAndLeavesThePlayerPausedWithoutSeeking) {
+  FakePlayer fake(kPlaybackStart);
+  StartPlaying(fake, fake.File("clip.avi"));
+  ASSERT_TRUE(WaitUntil([&] { return player_->Duration() > 0.0f; }));
+
+  form_->BtPosition->SetCaption("24:00:00,000");
+  Click(form_->BtPosition);  // the button's callback hands the error to the application
+
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0], "\"24:00:00.000\" is not a valid time");
+  EXPECT_TRUE(player_->Paused());
+  EXPECT_TRUE(player_->IsRunning());
+  Click(form_->BtAvancer);  // a marker, as above
+  EXPECT_TRUE(WaitUntil([&] { return fake.Commands().size() >= 2; }));
+  EXPECT_EQ(fake.Commands(), (std::vector<std::string>{"pause", "pausing_keep seek 1.000 2"}));
+}
+
+// ---- The open button, through the real file dialog ----
+
+// Answers the open dialog from inside its modal loop: cancels, or picks a file once the dialog has
+// selected it. Notes the dialog's entries.
+struct DialogAnswer {
+  std::string Pick;  // empty: cancel
+  std::vector<std::string> FilterNames;
+  std::string SelectedFilter;
+  GtkWidget* Dialog = nullptr;
+  int Attempts = 0;
+
+  void Attach(toolkit::TOpenDialog& dialog) {
+    dialog.OnShow = [this](GtkWidget* widget) {
+      Dialog = widget;
+      Attempts = 0;
+      FilterNames.clear();
+      GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(widget));
+      for (GSList* f = filters; f; f = f->next) FilterNames.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+      g_slist_free(filters);
+      GtkFileFilter* selected = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(widget));
+      SelectedFilter = selected ? gtk_file_filter_get_name(selected) : "";
+      if (!Pick.empty()) gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(widget), Pick.c_str());
+      g_timeout_add(20, &DialogAnswer::Step, this);
+    };
+  }
+
+  static gboolean Step(gpointer data) {
+    auto* self = static_cast<DialogAnswer*>(data);
+    if (self->Pick.empty()) {
+      gtk_dialog_response(GTK_DIALOG(self->Dialog), GTK_RESPONSE_CANCEL);
+      return G_SOURCE_REMOVE;
+    }
+    gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(self->Dialog));
+    const bool ready = chosen && self->Pick == chosen;
+    g_free(chosen);
+    if (ready || ++self->Attempts > 1000) {
+      // Gives up (cancels) after some 20 s, which the test then sees.
+      gtk_dialog_response(GTK_DIALOG(self->Dialog), ready ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+      return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+  }
+};
+
+TEST_F(MainFormTest, OpenButtonRestartsThePlayerOnTheChosenFileAndCancelChangesNothing) {
+  Observe();
+  FakePlayer fake(kPlaybackStart);
+  const std::string media = fake.File("clip one.avi");
+  std::ofstream(media).put('\0');
+  form_->Show();
+  player_->SetPlayerPath(fake.Path());
+  DialogAnswer answer;
+  answer.Attach(*form_->OpenDialog1);
+
+  Click(form_->BtOuvrir);  // cancelled before any file
+  EXPECT_EQ(answer.FilterNames, (std::vector<std::string>{"Vidéo", "Audio"}));
+  EXPECT_EQ(answer.SelectedFilter, "Vidéo");
+  EXPECT_FALSE(player_->IsRunning());
+  EXPECT_EQ(player_->Filename(), "");
+
+  answer.Pick = media;
+  Click(form_->BtOuvrir);
+  ASSERT_TRUE(player_->IsRunning());
+  EXPECT_EQ(player_->Filename(), media);
+  ASSERT_TRUE(WaitUntil([&] { return after_play_.size() == 1; }));
+  EXPECT_EQ(form_->Caption(), media);
+
+  answer.Pick.clear();
+  Click(form_->BtOuvrir);  // cancelled while playing
+  EXPECT_TRUE(player_->IsRunning());
+  EXPECT_EQ(form_->Caption(), media);
+  EXPECT_TRUE(after_stop_.empty());
+
+  // The same file again: the running player is stopped (title back) and a new one starts on it.
+  answer.Pick = media;
+  Click(form_->BtOuvrir);
+  ASSERT_EQ(after_stop_.size(), 1u);
+  EXPECT_EQ(after_stop_[0].Caption, kProduct);
+  EXPECT_TRUE(player_->IsRunning());
+  EXPECT_TRUE(WaitUntil([&] { return fake.Starts() == 2 && after_play_.size() == 2; }));
+  EXPECT_EQ(form_->Caption(), media);
+  EXPECT_TRUE(fake.Received("pausing_keep_force quit"));
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(MainFormTest, OpenButtonReportsAMissingPlayerAndKeepsTheChosenName) {
+  TempDir dir;
+  const std::string media = dir.File("clip.avi");
+  std::ofstream(media).put('\0');
+  form_->Show();
+  player_->SetPlayerPath(dir.File("no-such-player"));
+  DialogAnswer answer;
+  answer.Pick = media;
+  answer.Attach(*form_->OpenDialog1);
+
+  Click(form_->BtOuvrir);
+  EXPECT_EQ(errors_, (std::vector<std::string>{dir.File("no-such-player") + " not found"}));
+  EXPECT_FALSE(player_->IsRunning());
+  EXPECT_EQ(player_->Filename(), media);
+  EXPECT_EQ(form_->Caption(), kProduct);
+}
+
+TEST_F(MainFormTest, ShutdownStopsThePlayerAndLeavesTheCaptionAlone) {
+  Observe();
+  FakePlayer fake(kPlaybackStart);
+  const std::string media = fake.File("clip.avi");
+  StartPlaying(fake, media);
+  ASSERT_TRUE(WaitUntil([&] { return !after_play_.empty(); }));
+
+  application_.reset();  // destroys the window and with it the player view
+  ASSERT_EQ(after_stop_.size(), 1u);
+  EXPECT_EQ(after_stop_[0].Caption, media);
+  EXPECT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force quit"); }));
+}
+
+}  // namespace
