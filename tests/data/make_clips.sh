@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Makes the small clips that the tests play with the real MPlayer, into the directory given:
+#   clip3.avi  3 s, 320x240 at 25 fps, MPEG-4 with a keyframe every 0.48 s, and a 440 Hz MP3 tone.
+# ffmpeg's test picture changes in every frame, so two moments of playback never look alike.
+# Clips are made, not kept in the repository: they are binary and ffmpeg makes them in well under a second.
+set -euo pipefail
+out=${1:?usage: make_clips.sh OUTPUT_DIRECTORY}
+mkdir -p "$out"
+ffmpeg=${FFMPEG:-ffmpeg}
+tmp="$out/clip3.part.avi"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i testsrc=size=320x240:rate=25:duration=3 \
+  -f lavfi -i sine=frequency=440:duration=3 \
+  -c:v mpeg4 -q:v 5 -g 12 -c:a libmp3lame -b:a 64k -shortest "$tmp"
+# Renamed only when complete, so that an interrupted run never leaves a clip that looks finished.
+mv -f "$tmp" "$out/clip3.avi"

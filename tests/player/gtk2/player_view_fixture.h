@@ -1,0 +1,96 @@
+// Shared set-up of the surface tests: a shown form whose client area is one player control, the
+// debug log captured from standard output, and what /proc tells about the player's process.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+#include "player/mplayer_control.h"
+#include "tests/support/gtk_test_support.h"
+#include "toolkit/form.h"
+
+namespace surfacetest {
+
+// The view has the clip's own size, so that sixteen of them tile the 1280x1024 test screen.
+inline constexpr int kViewWidth = 320;
+inline constexpr int kViewHeight = 240;
+
+// Test programs share one X server and run side by side; a window covered by another one reads back
+// that one's pixels. Each test therefore puts its form on a screen tile of its own (index 1 to 15, four
+// tiles a row). The other programs open their windows in the upper part of the screen, so the tests
+// that read pixels back use the tiles of the lower half (8 and above).
+struct ScreenTile {
+  int Index;
+};
+
+// A form holding one player control of type `Control` aligned to its whole client area.
+template <class Control = player::TMPlayerControl>
+class PlayerForm {
+ public:
+  explicit PlayerForm(ScreenTile tile, bool designing = false) {
+    Form->SetBounds((tile.Index % 4) * kViewWidth, (tile.Index / 4) * kViewHeight, kViewWidth, kViewHeight);
+    View = Form->template Make<Control>();
+    if (designing) View->SetDesigning(true);
+    View->SetParent(Form.get());
+    View->SetAlign(toolkit::TAlign::alClient);
+  }
+
+  // Shows the form; true once the view's window is mapped at the form's full client size.
+  bool Show();
+
+  toolkit::Owned<toolkit::TForm> Form = toolkit::MakeComponent<toolkit::TForm>();
+  Control* View = nullptr;
+};
+
+// Whether the control's native window is on screen with the given size.
+bool SurfaceShown(toolkit::TWinControl& control, int width, int height);
+// The X window id of the control's GDK window (0 without one), read here independently of the control.
+std::uint64_t SurfaceXid(toolkit::TWinControl& control);
+
+template <class Control>
+bool PlayerForm<Control>::Show() {
+  Form->Show();
+  return testsupport::WaitUntil([&] { return SurfaceShown(*View, kViewWidth, kViewHeight); });
+}
+
+// Redirects standard output into a temporary file while it lives; what was caught is written back to
+// the real standard output at the end, so nothing printed by a failing test is lost.
+class StdoutCapture {
+ public:
+  StdoutCapture();
+  ~StdoutCapture();
+  StdoutCapture(const StdoutCapture&) = delete;
+  StdoutCapture& operator=(const StdoutCapture&) = delete;
+  std::string Text() const;
+
+ private:
+  struct Files;
+  std::unique_ptr<Files> files_;
+};
+
+// How many lines of `text` are exactly `line`.
+int CountLines(const std::string& text, const std::string& line);
+// How many lines of `text` begin with `prefix`.
+int CountLinesStartingWith(const std::string& text, const std::string& prefix);
+
+// The address of a widget as the surface's debug line writes it.
+std::string HexAddress(const void* address);
+
+// The argument vector of a running process (argv[0] first), from /proc; empty when it cannot be read.
+std::vector<std::string> ProcessArguments(pid_t pid);
+// The processes whose parent is this one.
+std::vector<pid_t> ChildProcesses();
+// True when no process has this id any more (ended and collected).
+bool ProcessGone(pid_t pid);
+
+// Pixel comparisons of two read-backs of the same window.
+std::size_t DistinctColours(const testsupport::Pixels& pixels);
+std::size_t DifferingPixels(const testsupport::Pixels& a, const testsupport::Pixels& b);
+
+}  // namespace surfacetest

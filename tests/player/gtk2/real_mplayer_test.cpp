@@ -1,0 +1,364 @@
+// The real MPlayer playing a small clip inside the player control's surface under Xvfb: the window id
+// it is given, the pixels it draws, the events and properties it drives, pausing and seeking, the
+// screenshot, and that no player process outlives a stop or the end of the clip.
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "player/mplayer_control.h"
+#include "tests/player/gtk2/player_view_fixture.h"
+#include "tests/support/gtk_test_support.h"
+
+namespace {
+
+using namespace surfacetest;
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+constexpr const char* kAppArguments = "-vo x11 -zoom -fs";
+// The clip's length as MPlayer reports it (3 s of picture, its MP3 track ends a little later).
+constexpr float kClipLength = 3.0f;
+// testsrc has hundreds of colours in every frame; an empty surface has one.
+constexpr std::size_t kVideoColours = 50;
+
+std::string Clip() { return std::string(VIDMORA_CLIPS) + "/clip3.avi"; }
+
+// The value after `key` in the latest matching line of `lines` from `from` on, read with "." as the
+// decimal mark whatever the locale.
+std::optional<float> LatestNumber(const std::vector<std::string>& lines, std::size_t from, const std::string& key) {
+  for (std::size_t i = lines.size(); i-- > from;) {
+    if (!lines[i].starts_with(key)) continue;
+    float value = 0.0f;
+    const char* begin = lines[i].data() + key.size();
+    if (std::from_chars(begin, lines[i].data() + lines[i].size(), value).ec == std::errc()) return value;
+  }
+  return std::nullopt;
+}
+
+// The argument that follows "-wid" in a running process's command line ("" when there is none).
+std::string WindowIdArgument(pid_t pid) {
+  const std::vector<std::string> argv = ProcessArguments(pid);
+  const auto wid = std::find(argv.begin(), argv.end(), "-wid");
+  return wid == argv.end() || wid + 1 == argv.end() ? std::string() : *(wid + 1);
+}
+
+class RealMPlayer : public testing::Test {
+ protected:
+  void SetUp() override { cwd_ = fs::current_path(); }
+  // ImagePath and the tests that play a relative name change the working directory.
+  void TearDown() override { fs::current_path(cwd_); }
+
+  // Shows a form holding one player control on `tile`, and records the control's events.
+  bool ShowView(ScreenTile tile) {
+    view_ = std::make_unique<PlayerForm<>>(tile);
+    Watch(*view_->View);
+    return view_->Show();
+  }
+  player::TMPlayerControl& View() { return *view_->View; }
+
+  // Records every event of the control.
+  void Watch(player::TMPlayerControl& control) {
+    control.OnPlay = [this](toolkit::TObject*) { ++plays_; };
+    control.OnStop = [this](toolkit::TObject*) { ++stops_; };
+    control.OnPlaying = [this](toolkit::TObject*, float position) { positions_.push_back(position); };
+    control.OnFeedback = [this](toolkit::TObject*, toolkit::TStringList& lines) {
+      for (const std::string& line : lines.Items()) feedback_.push_back(line);
+    };
+    control.OnGrabImage = [this](toolkit::TObject*, std::string filename) { images_.push_back(filename); };
+  }
+
+  // Starts the clip `file` and returns the player's process id once MPlayer runs.
+  pid_t Start(player::TMPlayerControl& control, const std::string& file,
+              const std::string& arguments = kAppArguments) {
+    control.SetStartArguments(arguments);
+    control.SetFilename(file);
+    control.Play();
+    if (!control.IsRunning()) return 0;
+    return control.PlayerProcess()->ProcessId();
+  }
+
+  // Waits for `count` more polls (OnPlaying comes once per poll, every 0.5 s or so).
+  bool WaitPolls(std::size_t count) {
+    const std::size_t target = positions_.size() + count;
+    return WaitUntil([&] { return positions_.size() >= target || stops_ > 0; }) && stops_ == 0;
+  }
+
+  // Asks MPlayer itself: sends `command` and returns the number of its answer `key`. The control takes
+  // only answers to its own time queries, which it does not send while paused, so the answer reaches
+  // OnFeedback.
+  std::optional<float> Ask(player::TMPlayerControl& control, const std::string& command, const std::string& key) {
+    const std::size_t from = feedback_.size();
+    control.SendPlayerCommand(command);
+    WaitUntil([&] { return LatestNumber(feedback_, from, key).has_value(); }, std::chrono::seconds(10));
+    return LatestNumber(feedback_, from, key);
+  }
+  std::optional<float> AskPosition(player::TMPlayerControl& control) {
+    return Ask(control, "get_time_pos", "ANS_TIME_POSITION=");
+  }
+  // MPlayer's own pause state: its answer "ANS_pause=yes" or "=no".
+  std::string AskPaused(player::TMPlayerControl& control) {
+    const std::size_t from = feedback_.size();
+    control.SendPlayerCommand("get_property pause");
+    std::string answer;
+    WaitUntil([&] {
+      for (std::size_t i = from; i < feedback_.size(); ++i)
+        if (feedback_[i].starts_with("ANS_pause=")) answer = feedback_[i];
+      return !answer.empty();
+    }, std::chrono::seconds(10));
+    return answer;
+  }
+
+  // Stops a running player and waits until its process is gone.
+  void StopAndReap(player::TMPlayerControl& control, pid_t pid) {
+    control.Stop();
+    EXPECT_TRUE(WaitUntil([&] { return ProcessGone(pid); })) << "mplayer " << pid << " outlived Stop";
+  }
+
+  int plays_ = 0;
+  int stops_ = 0;
+  std::vector<float> positions_;
+  std::vector<std::string> feedback_;
+  std::vector<std::string> images_;
+  // Declared after the records: a control destroyed with the fixture still raises OnStop into them.
+  std::unique_ptr<PlayerForm<>> view_;
+
+ private:
+  fs::path cwd_;
+};
+
+TEST_F(RealMPlayer, PlaysTheClipInsideTheSurfaceToItsEnd) {
+  ASSERT_TRUE(ShowView(ScreenTile{10}));
+  player::TMPlayerControl& control = View();
+  const std::uint64_t xid = SurfaceXid(control);
+  const Pixels empty = GrabWindow(xid);
+  ASSERT_EQ(empty.Width, kViewWidth);
+  EXPECT_LE(DistinctColours(empty), 1u);
+
+  const pid_t pid = Start(control, Clip());
+  ASSERT_NE(pid, 0);
+  const std::vector<std::string> argv = ProcessArguments(pid);
+  ASSERT_FALSE(argv.empty());
+  EXPECT_EQ(fs::path(argv.front()).filename(), "mplayer");
+  EXPECT_EQ(WindowIdArgument(pid), std::to_string(xid));
+  EXPECT_EQ(argv.back(), Clip());
+
+  ASSERT_TRUE(WaitUntil([&] { return plays_ > 0; })) << "no OnPlay";
+  EXPECT_NEAR(control.Duration(), kClipLength, 0.15f);
+
+  // The video is drawn into the surface, and it moves.
+  Pixels first;
+  ASSERT_TRUE(WaitUntil([&] {
+    first = GrabWindow(xid);
+    return DistinctColours(first) > kVideoColours;
+  })) << "no video in the surface";
+  const float firstAt = positions_.empty() ? 0.0f : positions_.back();
+  ASSERT_TRUE(WaitUntil([&] { return !positions_.empty() && positions_.back() >= firstAt + 1.0f; }))
+      << "the position did not advance";
+  const Pixels second = GrabWindow(xid);
+  EXPECT_GT(DistinctColours(second), kVideoColours);
+  EXPECT_GT(DifferingPixels(first, second), first.Rgb.size() / 3 / 100) << "the picture did not change";
+
+  // The end of the clip stops the player once, and its process goes.
+  ASSERT_TRUE(WaitUntil([&] { return stops_ > 0; })) << "no OnStop at the end of the clip";
+  EXPECT_FALSE(control.IsRunning());
+  EXPECT_EQ(control.PlayerProcess(), nullptr);
+  EXPECT_FALSE(control.PollTimer()->Enabled());
+  EXPECT_TRUE(WaitUntil([&] { return ProcessGone(pid); }));
+  EXPECT_TRUE(ChildProcesses().empty());
+  EXPECT_EQ(stops_, 1);
+  EXPECT_EQ(plays_, 1);
+  EXPECT_TRUE(std::is_sorted(positions_.begin(), positions_.end()));
+  EXPECT_GT(positions_.back(), kClipLength - 1.0f);
+}
+
+TEST_F(RealMPlayer, PauseHoldsThePictureAndASeekWhilePausedStaysPaused) {
+  ASSERT_TRUE(ShowView(ScreenTile{11}));
+  player::TMPlayerControl& control = View();
+  const std::uint64_t xid = SurfaceXid(control);
+  const pid_t pid = Start(control, Clip(), std::string(kAppArguments) + " -ao null");
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(WaitUntil([&] { return plays_ > 0 && !positions_.empty() && positions_.back() >= 1.2f; }));
+
+  control.SetPaused(true);
+  EXPECT_TRUE(control.Paused());
+  EXPECT_FALSE(control.IsPlaying());
+  ASSERT_TRUE(WaitPolls(1));
+  const std::optional<float> pausedAt = AskPosition(control);
+  ASSERT_TRUE(pausedAt.has_value()) << "MPlayer did not answer get_time_pos";
+  const Pixels pausedPicture = GrabWindow(xid);
+  ASSERT_TRUE(WaitPolls(2));
+  EXPECT_EQ(AskPosition(control), pausedAt) << "the position moved while paused";
+  EXPECT_EQ(DifferingPixels(pausedPicture, GrabWindow(xid)), 0u) << "the picture moved while paused";
+  EXPECT_EQ(AskPaused(control), "ANS_pause=yes");
+
+  // An absolute seek back while paused lands on a keyframe near the target, shows it, and stays paused.
+  control.SetPosition(0.3f);
+  ASSERT_TRUE(WaitPolls(1));
+  const std::optional<float> seekedTo = AskPosition(control);
+  ASSERT_TRUE(seekedTo.has_value());
+  EXPECT_NEAR(*seekedTo, 0.3f, 0.5f);
+  EXPECT_LT(*seekedTo, *pausedAt - 0.4f);
+  const Pixels seekedPicture = GrabWindow(xid);
+  EXPECT_GT(DifferingPixels(pausedPicture, seekedPicture), 0u) << "the sought frame is not shown";
+  EXPECT_EQ(AskPaused(control), "ANS_pause=yes");
+  EXPECT_TRUE(control.Paused());
+  ASSERT_TRUE(WaitPolls(2));
+  EXPECT_EQ(AskPosition(control), seekedTo) << "the position moved after a seek while paused";
+  EXPECT_EQ(DifferingPixels(seekedPicture, GrabWindow(xid)), 0u);
+
+  // Play resumes from there.
+  control.Play();
+  EXPECT_FALSE(control.Paused());
+  EXPECT_TRUE(WaitUntil([&] { return stops_ > 0 || positions_.back() >= *seekedTo + 0.3f; }));
+  EXPECT_EQ(stops_, 0);
+  EXPECT_GE(positions_.back(), *seekedTo + 0.3f);
+  StopAndReap(control, pid);
+}
+
+TEST_F(RealMPlayer, GrabImageWritesTheScreenshotIntoImagePath) {
+  TempDir shots;
+  ASSERT_TRUE(ShowView(ScreenTile{6}));
+  player::TMPlayerControl& control = View();
+  control.SetImagePath(shots.Path());
+  ASSERT_EQ(control.ImagePath(), shots.Path());
+  const pid_t pid = Start(control, Clip());
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(WaitUntil([&] { return plays_ > 0; }));
+
+  control.GrabImage();
+  ASSERT_TRUE(WaitUntil([&] { return !images_.empty() || stops_ > 0; }));
+  ASSERT_EQ(images_.size(), 1u) << "no OnGrabImage";
+  const std::string image = images_.front();
+  EXPECT_EQ(fs::canonical(fs::path(image).parent_path()), fs::canonical(shots.Path()));
+  EXPECT_EQ(control.LastImageFilename(), image);
+  // A whole PNG of the clip's frame: signature, then the header chunk with width and height.
+  const std::string png = ReadFile(image);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  const auto be32 = [&](std::size_t at) {
+    return (std::uint32_t{static_cast<unsigned char>(png[at])} << 24) |
+           (std::uint32_t{static_cast<unsigned char>(png[at + 1])} << 16) |
+           (std::uint32_t{static_cast<unsigned char>(png[at + 2])} << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 320u);
+  EXPECT_EQ(be32(20), 240u);
+  StopAndReap(control, pid);
+}
+
+TEST_F(RealMPlayer, StopLeavesNoPlayerProcessWhetherPlayingOrPaused) {
+  ASSERT_TRUE(ShowView(ScreenTile{7}));
+  player::TMPlayerControl& control = View();
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "playing");
+    plays_ = stops_ = 0;
+    const pid_t pid = Start(control, Clip());
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(WaitUntil([&] { return plays_ > 0; }));
+    if (paused) {
+      control.SetPaused(true);
+      ASSERT_EQ(AskPaused(control), "ANS_pause=yes");
+    }
+    control.Stop();
+    EXPECT_EQ(stops_, 1);
+    EXPECT_FALSE(control.IsRunning());
+    EXPECT_FALSE(control.Paused());
+    EXPECT_EQ(control.Duration(), -1.0f);
+    EXPECT_EQ(control.PlayerProcess(), nullptr);
+    EXPECT_FALSE(control.PollTimer()->Enabled());
+    EXPECT_TRUE(WaitUntil([&] { return ProcessGone(pid); })) << "mplayer outlived Stop";
+    EXPECT_TRUE(ChildProcesses().empty());
+    control.Stop();
+    EXPECT_EQ(stops_, 1);
+  }
+}
+
+TEST_F(RealMPlayer, DestroyingTheViewWhilePlayingEndsThePlayer) {
+  ASSERT_TRUE(ShowView(ScreenTile{4}));
+  const pid_t pid = Start(View(), Clip());
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(WaitUntil([&] { return plays_ > 0; }));
+  // The window MPlayer draws into goes with the view, right after it was told to quit.
+  view_.reset();
+  EXPECT_EQ(stops_, 1);
+  EXPECT_TRUE(WaitUntil([&] { return ProcessGone(pid); })) << "mplayer outlived its view";
+  EXPECT_TRUE(ChildProcesses().empty());
+}
+
+TEST_F(RealMPlayer, PlaysFileNamesThatAreNotPlainWords) {
+  TempDir media;
+  ASSERT_TRUE(ShowView(ScreenTile{3}));
+  player::TMPlayerControl& control = View();
+  fs::current_path(media.Path());
+  struct Case {
+    std::string Filename;  // as the control is given it
+    std::string OnDisk;    // the file's name in the media folder
+    std::string Argument;  // what MPlayer receives
+  };
+  const std::string quoted = "clip \"with\" 'quotes' and  blanks.avi";
+  const std::vector<Case> cases{
+      {media.File(quoted), quoted, media.File(quoted)},
+      // A relative name that looks like an option must reach MPlayer as a file name.
+      {"-clip.avi", "-clip.avi", "./-clip.avi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Filename);
+    fs::copy_file(Clip(), media.File(c.OnDisk));
+    plays_ = stops_ = 0;
+    const pid_t pid = Start(control, c.Filename);
+    ASSERT_NE(pid, 0);
+    const std::vector<std::string> argv = ProcessArguments(pid);
+    ASSERT_FALSE(argv.empty());
+    EXPECT_EQ(argv.back(), c.Argument);
+    ASSERT_TRUE(WaitUntil([&] { return plays_ > 0 || stops_ > 0; }));
+    EXPECT_EQ(plays_, 1) << "MPlayer did not play it";
+    EXPECT_NEAR(control.Duration(), kClipLength, 0.15f);
+    StopAndReap(control, pid);
+  }
+}
+
+TEST_F(RealMPlayer, ANewNativeWindowIsHandedToTheNextPlayer) {
+  StdoutCapture log;
+  ASSERT_TRUE(ShowView(ScreenTile{12}));
+  player::TMPlayerControl& control = View();
+
+  const std::uint64_t firstXid = SurfaceXid(control);
+  pid_t pid = Start(control, Clip());
+  ASSERT_NE(pid, 0);
+  EXPECT_EQ(WindowIdArgument(pid), std::to_string(firstXid));
+  ASSERT_TRUE(WaitUntil([&] { return plays_ > 0; }));
+  StopAndReap(control, pid);
+
+  control.DestroyHandle();
+  EXPECT_FALSE(control.HandleAllocated());
+  control.HandleNeeded();
+  ASSERT_TRUE(WaitUntil([&] { return SurfaceShown(control, kViewWidth, kViewHeight); }));
+  GtkWidget* box = control.Handle();
+  EXPECT_TRUE(GTK_IS_EVENT_BOX(box));
+  const std::uint64_t secondXid = SurfaceXid(control);
+  EXPECT_NE(secondXid, firstXid);
+
+  plays_ = 0;
+  pid = Start(control, Clip());
+  ASSERT_NE(pid, 0);
+  EXPECT_EQ(WindowIdArgument(pid), std::to_string(secondXid));
+  ASSERT_TRUE(WaitUntil([&] { return plays_ > 0; })) << "MPlayer did not play into the new window";
+  Pixels picture;
+  EXPECT_TRUE(WaitUntil([&] {
+    picture = GrabWindow(secondXid);
+    return DistinctColours(picture) > kVideoColours;
+  })) << "no video in the new window";
+  StopAndReap(control, pid);
+
+  const std::string text = log.Text();
+  EXPECT_EQ(CountLinesStartingWith(text, "TWSMPlayerControl.CreateHandle "), 2) << text;
+  EXPECT_EQ(CountLines(text, "TWSMPlayerControl.CreateHandle " + HexAddress(box)), 1) << text;
+}
+
+}  // namespace

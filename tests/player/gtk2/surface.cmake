@@ -1,0 +1,21 @@
+# The player control's native surface on a real form, and the real MPlayer playing into it.
+# Needs an X display (scripts/with-xvfb.sh), /usr/bin/mplayer and, at build time, ffmpeg for the clips.
+find_program(VIDMORA_FFMPEG ffmpeg REQUIRED)
+set(VIDMORA_CLIPS ${CMAKE_CURRENT_BINARY_DIR}/clips)
+add_custom_command(
+  OUTPUT ${VIDMORA_CLIPS}/clip3.avi
+  COMMAND ${CMAKE_COMMAND} -E env FFMPEG=${VIDMORA_FFMPEG} ${VIDMORA_TEST_DATA}/make_clips.sh ${VIDMORA_CLIPS}
+  DEPENDS ${VIDMORA_TEST_DATA}/make_clips.sh
+  COMMENT "Making the test clips with ffmpeg"
+  VERBATIM)
+add_custom_target(vidmora_test_clips DEPENDS ${VIDMORA_CLIPS}/clip3.avi)
+
+add_executable(player_surface_test
+  ${CMAKE_CURRENT_LIST_DIR}/player_view_fixture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/surface_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/real_mplayer_test.cpp
+)
+target_link_libraries(player_surface_test PRIVATE vidmora_player vidmora_gtk_test_main)
+target_compile_definitions(player_surface_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
+add_dependencies(player_surface_test vidmora_test_clips)
+gtest_discover_tests(player_surface_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
