@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
 #include <glib.h>
 
@@ -65,14 +64,6 @@ bool IsDirectory(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Raises an event through a copy of its handler: a handler that destroys the control also destroys
-// the event slot it was called from, and must not pull its own code out from under itself.
-template <class Event, class... Args>
-void Raise(const Event& event, Args&&... args) {
-  Event handler = event;
-  handler(std::forward<Args>(args)...);
-}
-
 }  // namespace
 
 // Carries the walk's requests back to the control: the pause query and the screenshot events.
@@ -86,7 +77,7 @@ class TCustomMPlayerControl::WalkSink : public StatusWalkSink {
   Next Screenshot(std::string_view imageName) override {
     control_.last_image_filename_ = ScreenshotPath(CurrentDirectory(), imageName);
     if (control_.OnGrabImage && PathExists(control_.last_image_filename_)) {
-      Raise(control_.OnGrabImage, &control_, control_.last_image_filename_);
+      control_.OnGrabImage(&control_, control_.last_image_filename_);
       // Destroyed, stopped or restarted by the handler: the tick ends here. A restart has already
       // refilled OutputLines with its command line, so the lines this walk consumed must not be
       // removed from it.
@@ -178,7 +169,7 @@ void TCustomMPlayerControl::Play() {
     output_lines_->Add(player_path_ + " " + rendered);
     output_lines_->Add("");
     const std::shared_ptr<bool> alive = alive_;
-    Raise(OnFeedback, this, *output_lines_);
+    OnFeedback(this, *output_lines_);
     if (!*alive) return;
   }
   ResetPlaybackInfo();
@@ -207,7 +198,7 @@ void TCustomMPlayerControl::Stop() {
   ++process_generation_;
   if (OnStop) {
     const std::shared_ptr<bool> alive = alive_;
-    Raise(OnStop, this);
+    OnStop(this);
     if (!*alive) return;
   }
   if (!IsDestroying()) Repaint();
@@ -334,7 +325,7 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       started = walk.Started;
       exited = walk.Exited;
       if (OnFeedback && !output_lines_->Empty()) {
-        Raise(OnFeedback, this, *output_lines_);
+        OnFeedback(this, *output_lines_);
         if (gone()) return;
       }
     }
@@ -350,18 +341,18 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
         }
       }
       if (OnError) {
-        Raise(OnError, this, errors);
+        OnError(this, errors);
         if (gone()) return;
       }
     }
   }
 
   if (OnPlay && started) {
-    Raise(OnPlay, this);
+    OnPlay(this);
     if (gone()) return;
   }
   if (OnPlaying && polled) {
-    Raise(OnPlaying, this, status_.Position);
+    OnPlaying(this, status_.Position);
     if (gone()) return;
   }
   if (!IsRunning() || exited) Stop();
