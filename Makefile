@@ -32,3 +32,9 @@ bench:
 
 clean:
 	rm -rf build build-asan build-bench
+
+# What the program costs beside MPlayer, measured against a minimal GTK 2 poller (some 8 minutes).
+.PHONY: overhead
+overhead:
+	scripts/install-deps.sh bench
+	bench/overhead

@@ -1,0 +1,161 @@
+// The program's own window, started the way app/main.cpp starts it, with a remote control for
+// bench/overhead: it opens one clip when told to, through the open dialog or straight through the
+// calls "Ouvrir" makes after the dialog, and reports what the benchmark times.
+//
+//   vidmora_overhead_driver CLIP [dialog|direct]
+//
+// Commands on standard input, one a line: "open" opens CLIP, "quit" ends the loop.
+// Reports on standard output, among the window's own debug lines, each beginning "bench: ":
+//   bench: ready PID                            the window is shown and the loop runs
+//   bench: play BEFORE_MONO AFTER_MONO BEFORE_BOOT CHILD_PID
+//                                               around Play (direct) or from the dialog's answer to
+//                                               the end of the click handler (dialog); nanoseconds
+//   bench: onplay REALTIME_NS                   OnPlay was raised
+//   bench: stop REALTIME_NS                     OnStop was raised
+#include <gtk/gtk.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <string>
+
+#include "app/main_form.h"
+#include "toolkit/application.h"
+
+namespace {
+
+std::int64_t Now(clockid_t clock) {
+  timespec ts{};
+  clock_gettime(clock, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void Report(const std::string& line) {
+  std::fputs(("bench: " + line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+class Driver {
+ public:
+  Driver(toolkit::TApplication& application, app::TForm1& form, std::string clip, bool viaDialog)
+      : application_(application), form_(form), clip_(std::move(clip)), via_dialog_(viaDialog) {
+    player::TMPlayerControl& player = *form_.MPlayerControl1;
+    // The window's handlers run first-hand; the driver only notes when they were called.
+    toolkit::TNotifyEvent onPlay = player.OnPlay;
+    player.OnPlay = [onPlay](toolkit::TObject* sender) {
+      Report("onplay " + std::to_string(Now(CLOCK_REALTIME)));
+      onPlay(sender);
+    };
+    toolkit::TNotifyEvent onStop = player.OnStop;
+    player.OnStop = [onStop](toolkit::TObject* sender) {
+      onStop(sender);
+      Report("stop " + std::to_string(Now(CLOCK_REALTIME)));
+    };
+    if (via_dialog_) {
+      form_.OpenDialog1->OnShow = [this](GtkWidget* dialog) {
+        dialog_ = dialog;
+        gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), clip_.c_str());
+        g_timeout_add(20, &Driver::AnswerDialog, this);
+      };
+    }
+  }
+
+  void Listen() {
+    GIOChannel* input = g_io_channel_unix_new(STDIN_FILENO);
+    g_io_add_watch(input, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), &Driver::OnInput, this);
+    g_io_channel_unref(input);  // the watch keeps its own reference
+    g_idle_add(+[](gpointer) -> gboolean {
+      Report("ready " + std::to_string(getpid()));
+      return G_SOURCE_REMOVE;
+    }, nullptr);
+  }
+
+ private:
+  static gboolean OnInput(GIOChannel*, GIOCondition, gpointer data) {
+    auto* self = static_cast<Driver*>(data);
+    char buffer[256];
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+      self->application_.Terminate();
+      return G_SOURCE_REMOVE;
+    }
+    self->pending_.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = self->pending_.find('\n')) != std::string::npos;) {
+      const std::string command = self->pending_.substr(0, end);
+      self->pending_.erase(0, end + 1);
+      if (command == "open") toolkit::GuardCallback([self] { self->Open(); });
+      if (command == "quit") {
+        self->application_.Terminate();
+        return G_SOURCE_REMOVE;
+      }
+    }
+    return G_SOURCE_CONTINUE;
+  }
+
+  // The dialog picks the clip asynchronously; it is accepted once it shows the clip as chosen.
+  static gboolean AnswerDialog(gpointer data) {
+    auto* self = static_cast<Driver*>(data);
+    gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(self->dialog_));
+    const bool ready = chosen && self->clip_ == chosen;
+    g_free(chosen);
+    if (!ready) return G_SOURCE_CONTINUE;
+    self->accepted_mono_ = Now(CLOCK_MONOTONIC);
+    self->accepted_boot_ = Now(CLOCK_BOOTTIME);
+    gtk_dialog_response(GTK_DIALOG(self->dialog_), GTK_RESPONSE_ACCEPT);
+    return G_SOURCE_REMOVE;
+  }
+
+  void Open() {
+    player::TMPlayerControl& player = *form_.MPlayerControl1;
+    std::int64_t before = 0, beforeBoot = 0;
+    if (via_dialog_) {
+      form_.BtOuvrirClick(form_.BtOuvrir);
+      before = accepted_mono_;
+      beforeBoot = accepted_boot_;
+    } else {
+      // What BtOuvrirClick does once the dialog has returned the file.
+      form_.OpenDialog1->FileName = clip_;
+      player.Stop();
+      player.SetFilename(form_.OpenDialog1->FileName);
+      before = Now(CLOCK_MONOTONIC);
+      beforeBoot = Now(CLOCK_BOOTTIME);
+      player.Play();
+    }
+    const std::int64_t after = Now(CLOCK_MONOTONIC);
+    const long child = player.PlayerProcess() ? static_cast<long>(player.PlayerProcess()->ProcessId()) : 0;
+    Report("play " + std::to_string(before) + " " + std::to_string(after) + " " + std::to_string(beforeBoot) + " " +
+           std::to_string(child));
+  }
+
+  toolkit::TApplication& application_;
+  app::TForm1& form_;
+  std::string clip_;
+  bool via_dialog_;
+  std::string pending_;
+  GtkWidget* dialog_ = nullptr;
+  std::int64_t accepted_mono_ = 0;
+  std::int64_t accepted_boot_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s CLIP [dialog|direct]\n", argv[0]);
+    return 2;
+  }
+  const bool viaDialog = argc > 2 && std::string(argv[2]) == "dialog";
+  toolkit::TApplication application;
+  try {
+    application.Initialize();
+  } catch (const toolkit::Exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  auto* form = application.CreateForm<app::TForm1>();
+  Driver driver(application, *form, argv[1], viaDialog);
+  driver.Listen();
+  application.Run();
+  return 0;
+}
