@@ -1,0 +1,88 @@
+// Files the real MPlayer cannot play in the main window: one that is not media, one that does not exist,
+// and sound alone with no sound output. MPlayer then ends by itself without starting playback; the
+// control goes back to idle and the window shows nothing of a playback that never was.
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/faults/faults_support.h"
+#include "tests/player/gtk2/player_view_fixture.h"
+
+namespace faults {
+namespace {
+
+using surfacetest::ChildProcesses;
+using testsupport::TempDir;
+using testsupport::WaitUntil;
+
+// An audio driver that cannot open, so that sound alone finds no output on a desktop with sound as well
+// as on a machine without any (as CI is).
+constexpr const char* kNoSoundOutput = " -ao alsa:device=vidmora_no_such_device";
+
+enum class Media { NotMedia, Missing, SoundWithoutOutput };
+
+struct MediaCase {
+  const char* Name;
+  Media Kind;
+};
+
+std::string PrintName(const testing::TestParamInfo<MediaCase>& info) { return info.param.Name; }
+void PrintTo(const MediaCase& c, std::ostream* out) { *out << c.Name; }
+
+class UnplayableMedia : public WindowTest, public testing::WithParamInterface<MediaCase> {};
+
+TEST_P(UnplayableMedia, TheControlGoesBackToIdleAndTheWindowShowsNoPlayback) {
+  const MediaCase& c = GetParam();
+  TempDir folder;
+  std::string file;
+  std::string reason;  // a line MPlayer writes on standard error to say why (none when it varies)
+  switch (c.Kind) {
+    case Media::NotMedia:
+      file = folder.File("notes.avi");
+      std::ofstream(file) << "These are notes, not a film.\n";
+      break;
+    case Media::Missing:
+      file = folder.File("does-not-exist.avi");
+      reason = "File not found: '" + file + "'";
+      break;
+    case Media::SoundWithoutOutput:
+      file = ToneClip();
+      Control->SetStartArguments(Control->StartArguments() + kNoSoundOutput);
+      reason = "Could not open/initialize audio device -> no sound.";
+      break;
+  }
+
+  const pid_t pid = Open(file);
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(WaitUntil([&] { return Stops > 0; })) << "the player's own end was not noticed";
+  EXPECT_EQ(Stops, 1);
+  EXPECT_EQ(Plays, 0);
+  EXPECT_FALSE(Control->IsRunning());
+  EXPECT_EQ(Control->PlayerProcess(), nullptr);
+  EXPECT_FALSE(Control->PollTimer()->Enabled());
+  EXPECT_EQ(Control->Duration(), -1.0f);
+  EXPECT_EQ(Displayed(), Untouched());
+  EXPECT_TRUE(WaitUntil([&] { return Collected(pid); }));
+  EXPECT_TRUE(ChildProcesses().empty());
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+
+  // MPlayer's word for it: it ended at "end of file" without starting, and said why on standard error.
+  EXPECT_NE(std::find(Feedback.begin(), Feedback.end(), "ID_EXIT=EOF"), Feedback.end());
+  EXPECT_EQ(std::find(Feedback.begin(), Feedback.end(), "Starting playback..."), Feedback.end());
+  if (!reason.empty()) {
+    EXPECT_NE(std::find(ErrorLines.begin(), ErrorLines.end(), reason), ErrorLines.end())
+        << "\"" << reason << "\" did not reach OnError";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnplayableMedia,
+    testing::Values(MediaCase{"NotMedia", Media::NotMedia}, MediaCase{"MissingFile", Media::Missing},
+                    MediaCase{"SoundWithoutOutput", Media::SoundWithoutOutput}),
+    PrintName);
+
+}  // namespace
+}  // namespace faults

@@ -1,0 +1,210 @@
+#include "tests/faults/faults_support.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <sstream>
+
+#include <glib.h>
+#include <gtk/gtk.h>
+
+#include "tests/player/gtk2/player_view_fixture.h"
+
+namespace faults {
+
+using testsupport::ReadFile;
+using testsupport::WaitUntil;
+
+std::string VideoClip() { return std::string(VIDMORA_CLIPS) + "/clip3.avi"; }
+std::string ToneClip() { return std::string(FAULT_CLIPS) + "/tone1.mp3"; }
+
+namespace {
+std::size_t CountEntries(const char* directory) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(directory), closedir);
+  if (!dir) return 0;
+  std::size_t count = 0;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") ++count;
+  }
+  return count;
+}
+}  // namespace
+
+// The listing itself holds one descriptor while it reads the folder.
+std::size_t OpenDescriptors() { return CountEntries("/proc/self/fd") - 1; }
+
+std::size_t OpenPidfds() {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir("/proc/self/fd"), closedir);
+  if (!dir) return 0;
+  std::size_t count = 0;
+  while (const dirent* entry = readdir(dir.get())) {
+    char target[64];
+    const ssize_t n = readlinkat(dirfd(dir.get()), entry->d_name, target, sizeof target);
+    if (n > 0 && std::string(target, static_cast<std::size_t>(n)) == "anon_inode:[pidfd]") ++count;
+  }
+  return count;
+}
+
+std::size_t Threads() { return CountEntries("/proc/self/task"); }
+
+std::size_t ResidentKiB() {
+  std::istringstream status(ReadFile("/proc/self/status"));
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoul(line.substr(6));
+  }
+  return 0;
+}
+
+std::size_t PipeCapacity() {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return 0;
+  const int size = fcntl(ends[0], F_GETPIPE_SZ);
+  close(ends[0]);
+  close(ends[1]);
+  return size > 0 ? static_cast<std::size_t>(size) : 0;
+}
+
+bool Collected(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+}
+
+char ProcessState(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? '\0' : stat[close + 2];
+}
+
+// ---- Heartbeat ----
+
+Heartbeat::Heartbeat() : last_(std::chrono::steady_clock::now()) { source_ = g_timeout_add(10, &Heartbeat::Beat, this); }
+
+Heartbeat::~Heartbeat() { g_source_remove(source_); }
+
+int Heartbeat::Beat(void* data) {
+  auto* self = static_cast<Heartbeat*>(data);
+  const auto now = std::chrono::steady_clock::now();
+  self->largest_ = std::max(self->largest_, now - self->last_);
+  self->last_ = now;
+  ++self->beats_;
+  return G_SOURCE_CONTINUE;
+}
+
+// ---- TickProbe ----
+
+void TickProbe::Attach(player::TMPlayerControl& control) {
+  toolkit::TTimer* timer = control.PollTimer();
+  timer->OnTimer = [this, tick = timer->OnTimer](toolkit::TObject* sender) {
+    const auto start = std::chrono::steady_clock::now();
+    tick(sender);
+    longest_ = std::max(longest_, std::chrono::steady_clock::now() - start);
+    ++ticks_;
+    if (AfterTick) AfterTick();
+  };
+}
+
+// ---- The window ----
+
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+  return out << "{\"" << s.Caption << "\", \"" << s.LbPos << "\", \"" << s.LbDuree << "\", max " << s.Max << " @"
+             << s.Position << "}";
+}
+
+void WindowTest::SetUp() {
+  char here[4096];
+  if (getcwd(here, sizeof here)) startDir_ = here;
+  application_.emplace();
+  application_->OnException = [this](toolkit::TObject*, const std::exception& e) { Errors.push_back(e.what()); };
+  Form = application_->CreateForm<app::TForm1>();
+  Control = Form->MPlayerControl1;
+
+  // The window's own handlers run first; the records follow them.
+  auto play = Control->OnPlay;
+  Control->OnPlay = [this, play](toolkit::TObject* sender) {
+    play(sender);
+    ++Plays;
+  };
+  auto stop = Control->OnStop;
+  Control->OnStop = [this, stop](toolkit::TObject* sender) {
+    stop(sender);
+    ++Stops;
+    StopTick = Probe.Ticks();
+  };
+  Control->OnFeedback = [this](toolkit::TObject*, toolkit::TStringList& lines) {
+    Feedback.insert(Feedback.end(), lines.Items().begin(), lines.Items().end());
+  };
+  Control->OnError = [this](toolkit::TObject*, toolkit::TStringList& lines) {
+    ErrorLines.insert(ErrorLines.end(), lines.Items().begin(), lines.Items().end());
+  };
+  Probe.Attach(*Control);
+
+  Form->Show();
+  ASSERT_TRUE(WaitUntil([&] {
+    return Control->HandleAllocated() && GTK_WIDGET_REALIZED(Control->Handle()) && surfacetest::SurfaceXid(*Control) != 0;
+  })) << "the player view never got an X window";
+}
+
+void WindowTest::TearDown() {
+  application_.reset();
+  testsupport::PumpEvents();
+  if (!startDir_.empty() && chdir(startDir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << startDir_;
+}
+
+Shown WindowTest::Displayed() const {
+  return {Form->Caption(), Form->LbPos->Caption(), Form->LbDuree->Caption(), Form->TrackBarVideo->Max(),
+          Form->TrackBarVideo->Position()};
+}
+
+Shown WindowTest::Untouched() { return {app::kProductCaption, "LbPos", "LbDuree", 10, 0}; }
+
+pid_t WindowTest::Open(const std::string& file) {
+  Control->Stop();
+  Control->SetFilename(file);
+  Control->Play();
+  return Control->PlayerProcess() ? Control->PlayerProcess()->ProcessId() : 0;
+}
+
+namespace {
+// Answers the open dialog from inside its modal loop once the dialog has selected the file; cancels
+// after some 20 s, which the test then sees.
+struct DialogAnswer {
+  std::string Pick;
+  GtkWidget* Dialog = nullptr;
+  int Attempts = 0;
+
+  static gboolean Step(gpointer data) {
+    auto* self = static_cast<DialogAnswer*>(data);
+    gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(self->Dialog));
+    const bool ready = chosen && self->Pick == chosen;
+    g_free(chosen);
+    if (!ready && ++self->Attempts <= 1000) return G_SOURCE_CONTINUE;
+    gtk_dialog_response(GTK_DIALOG(self->Dialog), ready ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+    return G_SOURCE_REMOVE;
+  }
+};
+}  // namespace
+
+void WindowTest::OpenThroughDialog(const std::string& file) {
+  DialogAnswer answer{file};
+  Form->OpenDialog1->OnShow = [&answer](GtkWidget* dialog) {
+    answer.Dialog = dialog;
+    gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), answer.Pick.c_str());
+    g_timeout_add(20, &DialogAnswer::Step, &answer);
+  };
+  gtk_button_clicked(GTK_BUTTON(Form->BtOuvrir->Handle()));
+  Form->OpenDialog1->OnShow = nullptr;
+  EXPECT_EQ(Form->OpenDialog1->FileName, file) << "the dialog did not pick the file";
+}
+
+void WindowTest::StopAndCollect(pid_t pid) {
+  Control->Stop();
+  EXPECT_TRUE(WaitUntil([&] { return Collected(pid); }, 30s)) << "player " << pid << " outlived Stop";
+}
+
+}  // namespace faults
