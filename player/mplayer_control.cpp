@@ -301,17 +301,17 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
   auto gone = [&] { return !*alive || process_generation_ != generation; };
 
   if (player_process_) {
-    if (IsRunning()) {
-      const std::int64_t now = g_get_monotonic_time();
-      if (last_poll_time_ == 0 || now - last_poll_time_ > kPollIntervalMicroseconds) {
-        if (OnPlaying && !status_.Paused) {
-          SendPlayerCommand(kTimeQuery);
-          status_.TimeQueryPending = true;
-        }
-        if (status_.VolumeQueryPending) SendPlayerCommand(kVolumeQuery);
-        last_poll_time_ = g_get_monotonic_time();
-        polled = true;
+    // The clock comes first: IsRunning asks the kernel (waitpid), and most ticks do not poll. The
+    // queries then go straight to the player that was just seen running.
+    const std::int64_t now = g_get_monotonic_time();
+    if ((last_poll_time_ == 0 || now - last_poll_time_ > kPollIntervalMicroseconds) && IsRunning()) {
+      if (OnPlaying && !status_.Paused) {
+        player_process_->WriteInput(CommandLineFor(kTimeQuery));
+        status_.TimeQueryPending = true;
       }
+      if (status_.VolumeQueryPending) player_process_->WriteInput(CommandLineFor(kVolumeQuery));
+      last_poll_time_ = g_get_monotonic_time();
+      polled = true;
     }
 
     if (const std::size_t available = player_process_->OutputAvailable(); available > 0) {

@@ -140,8 +140,15 @@ std::size_t Available(const TFd& fd) {
   return static_cast<std::size_t>(count);
 }
 
+// What a pipe holds by default at most. Our read ends are non-blocking, so one read returns at once with
+// what the pipe holds, up to the count: a limit within this size (a caller has usually just asked FIONREAD
+// and passes that) needs no second FIONREAD; a larger one is first cut down to what the pipe holds, so
+// that its buffer is not allocated in full.
+constexpr std::size_t kDefaultPipeCapacity = 65536;
+
 std::string ReadAvailable(const TFd& fd, std::size_t maxBytes) {
-  const std::size_t wanted = std::min(Available(fd), maxBytes);
+  if (fd.Get() < 0) return {};
+  const std::size_t wanted = maxBytes <= kDefaultPipeCapacity ? maxBytes : std::min(Available(fd), maxBytes);
   if (wanted == 0) return {};
   std::string bytes(wanted, '\0');
   ssize_t got;
