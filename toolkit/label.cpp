@@ -23,22 +23,23 @@ void TLabel::CaptionChanged() {
 }
 
 int TLabel::TextWidth() {
-  // Measured with the widget's font when it exists, else with the default font of a scratch label.
-  GtkWidget* measured = HandleAllocated() ? gtk_bin_get_child(GTK_BIN(Handle())) : nullptr;
-  GtkWidget* scratch = nullptr;
-  if (!measured) {
-    scratch = gtk_label_new(nullptr);
-    g_object_ref_sink(scratch);
-    measured = scratch;
-  }
-  PangoLayout* layout = gtk_widget_create_pango_layout(measured, Caption().c_str());
   int width = 0, height = 0;
+  if (HandleAllocated()) {
+    // The label's own layout, which it needs anyway to size and draw the text: a layout made only to
+    // measure would shape the text a second time at every caption change. The label neither wraps nor
+    // ellipsizes, so its layout has the text's natural width.
+    pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(gtk_bin_get_child(GTK_BIN(Handle())))), &width,
+                                &height);
+    return width;
+  }
+  // Without a widget: the default font, through a scratch label.
+  GtkWidget* scratch = gtk_label_new(nullptr);
+  g_object_ref_sink(scratch);
+  PangoLayout* layout = gtk_widget_create_pango_layout(scratch, Caption().c_str());
   pango_layout_get_pixel_size(layout, &width, &height);
   g_object_unref(layout);
-  if (scratch) {
-    gtk_widget_destroy(scratch);
-    g_object_unref(scratch);
-  }
+  gtk_widget_destroy(scratch);
+  g_object_unref(scratch);
   return width;
 }
 
