@@ -1,0 +1,24 @@
+# The program used as a person uses it: the real window, the real GTK file chooser and the real
+# MPlayer, driven with synthetic mouse and keyboard input (xdotool) under the tests' Xvfb.
+find_package(X11 REQUIRED)
+find_program(VIDMORA_XDOTOOL xdotool REQUIRED)
+# The clip is the one the player view's tests make with tests/data/make_clips.sh.
+if(NOT TARGET vidmora_test_clips)
+  message(FATAL_ERROR "the end-to-end test plays the clips made by tests/player/gtk2/surface.cmake")
+endif()
+
+add_executable(e2e_test
+  ${CMAKE_CURRENT_LIST_DIR}/e2e_desktop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e_program.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e_test.cpp
+)
+target_link_libraries(e2e_test PRIVATE vidmora_gtk_test_main X11::X11)
+target_compile_definitions(e2e_test PRIVATE
+  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
+  VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}"
+  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+add_dependencies(e2e_test vidmora vidmora_test_clips)
+# Serial: the test moves the one pointer of the display and types into whichever window has the
+# keyboard, and the other tests' windows open at the same place as the program's.
+gtest_discover_tests(e2e_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)

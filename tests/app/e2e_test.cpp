@@ -1,0 +1,231 @@
+// The program used as a person uses it: started with no arguments, driven only through its window
+// with the mouse and the keyboard, a clip picked in the real GTK file chooser and played by the real
+// MPlayer. What the test checks is what a person can see (the title, the picture in the player view,
+// the texts of the time labels) plus the debug lines on standard output and the MPlayer process.
+//
+// With VIDMORA_SCREENSHOT_DIR set, the first run also saves a picture of the window while the clip
+// plays, with both time labels filled in (scripts/readme-screenshot.sh).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/e2e_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::Fixed3;
+using e2e::kProduct;
+using e2e::Layout;
+using e2e::Rect;
+using e2e::Session;
+using e2e::SetPositionLines;
+using e2e::StartsWith;
+using e2e::TimeText;
+using testsupport::Pixels;
+using testsupport::WaitUntil;
+
+// Open a clip, watch it play, pause it, step around while paused, drag the track bar, let it play to
+// its end, open it again and close the window while it plays.
+TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
+  Session session(VIDMORA_E2E_CLIP);
+  ASSERT_TRUE(session.FindWindow()) << "the program showed no window titled \"" << kProduct << "\"";
+  const Layout& w = session.Window();
+  const double length = e2e::ClipLength(session.Clip());
+  ASSERT_GT(length, 2.0) << "MPlayer reports no usable length for the test clip";
+  const std::string lengthText = TimeText(length);
+  const int lengthSeconds = static_cast<int>(length);
+
+  // Before any file: the labels show their names, and the length is nowhere.
+  ASSERT_TRUE(WaitUntil([&] { return session.LengthShows("LbDuree"); }));
+  EXPECT_TRUE(session.PositionShows("LbPos"));
+  EXPECT_FALSE(session.LengthShows(lengthText));
+
+  // Open: the chooser, the path typed, Return. The title becomes the path, MPlayer starts with the
+  // window's settings, the length label shows the clip's length and the picture moves.
+  ASSERT_TRUE(session.OpenFile(session.Clip()));
+  {
+    const auto lines = session.Lines();
+    const auto play = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return StartsWith(l, "TCustomMPlayerControl.Play -");
+    });
+    ASSERT_NE(play, lines.end());
+    EXPECT_TRUE(
+        StartsWith(*play, "TCustomMPlayerControl.Play -slave -quiet -identify -volume 150 -vf screenshot -wid "))
+        << *play;
+    EXPECT_TRUE(play->ends_with(" -vo x11 -zoom -fs \"" + session.Clip() + "\"")) << *play;
+  }
+  const pid_t firstPlayer = session.MPlayer();
+  ASSERT_NE(firstPlayer, 0) << "no MPlayer runs under the program";
+  EXPECT_TRUE(WaitUntil([&] { return session.LengthShows(lengthText); }))
+      << "the length label does not show " << lengthText;
+  ASSERT_TRUE(session.WaitForMovingPicture());
+  // The position label counts up while the clip plays.
+  double shown = -1;
+  EXPECT_TRUE(WaitUntil([&] { return (shown = session.PositionShown(length)) >= 0.1; }))
+      << "the position label shows no time of the clip";
+  const double firstShown = shown;
+  EXPECT_TRUE(WaitUntil([&] { return session.PositionShown(length) > firstShown; }))
+      << "the position label stays at " << firstShown;
+  if (const char* dir = std::getenv("VIDMORA_SCREENSHOT_DIR")) {
+    EXPECT_TRUE(e2e::SavePng(w.Client, std::string(dir) + "/playing.png"));
+  }
+
+  // Play/Pause: the picture stands still while MPlayer stays and the title keeps the path.
+  ASSERT_TRUE(session.Click(w.Play()));
+  ASSERT_TRUE(Session::WaitForStill([&] { return session.View(); }, 800ms))
+      << "the picture kept moving after Play/Pause";
+  const Pixels pausedPicture = session.View();
+  EXPECT_EQ(session.MPlayer(), firstPlayer);
+  EXPECT_EQ(session.Title(), session.Clip());
+
+  // "-->" then "<--" while paused: each reads the position and seeks one second from it; stepping
+  // back never goes below 0.
+  double read = 0, written = 0;
+  ASSERT_TRUE(session.Step(w.Avancer(), read, written));
+  EXPECT_NEAR(written, read + 1.0, 0.0015);
+  for (int presses = 0; written > 0.0; ++presses) {
+    ASSERT_LT(presses, 6) << "stepping back never reached 0";
+    ASSERT_TRUE(session.Step(w.Reculer(), read, written));
+    EXPECT_NEAR(written, std::max(read - 1.0, 0.0), 0.0015);
+  }
+  EXPECT_EQ(Fixed3(written), "0.000");
+  // The next position report shows the stored target while paused.
+  EXPECT_TRUE(WaitUntil([&] { return session.PositionShows("00:00:00,000"); }));
+
+  // Drag the thumb (now at 0) to the right end: every change seeks to a whole second, upwards, up to
+  // the length's whole seconds. The press is on the thumb's right part, which the position label
+  // does not cover.
+  {
+    const std::size_t before = session.Lines().size();
+    const Rect bar = w.TrackBar();
+    std::vector<std::pair<int, int>> path;
+    for (int x = bar.X + 28; x <= bar.X + bar.W + 30; x += 10) path.emplace_back(x, bar.CenterY());
+    e2e::Raise(session.Xid());
+    ASSERT_TRUE(e2e::Drag(path));
+    const std::string last = "Set Position to  " + Fixed3(lengthSeconds);
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto seeks = SetPositionLines(session.Lines(), before);
+      return !seeks.empty() && seeks.back() == last;
+    })) << "the drag did not end with \"" << last << "\"";
+    int previous = 0;
+    for (const std::string& seek : SetPositionLines(session.Lines(), before)) {
+      const double target = std::strtod(seek.c_str() + 17, nullptr);
+      EXPECT_EQ(seek, "Set Position to  " + Fixed3(std::trunc(target))) << "not a whole second";
+      EXPECT_GT(static_cast<int>(target), previous) << seek;
+      previous = static_cast<int>(target);
+    }
+  }
+
+  // Two quick presses of "<--": each steps from the target the previous one stored.
+  {
+    const std::size_t before = session.Lines().size();
+    e2e::Raise(session.Xid());
+    ASSERT_TRUE(e2e::Clicks(w.Reculer().CenterX(), w.Reculer().CenterY(), 2));
+    ASSERT_TRUE(WaitUntil([&] { return SetPositionLines(session.Lines(), before).size() >= 2; }));
+    const auto seeks = SetPositionLines(session.Lines(), before);
+    EXPECT_EQ(seeks, (std::vector<std::string>{"Set Position to  " + Fixed3(lengthSeconds - 1),
+                                               "Set Position to  " + Fixed3(lengthSeconds - 2)}));
+  }
+  EXPECT_TRUE(WaitUntil([&] { return session.PositionShows(TimeText(lengthSeconds - 2)); }));
+  EXPECT_EQ(session.MPlayer(), firstPlayer);
+
+  // Play/Pause again: the picture moves on, the clip plays to its end. The thumb follows the
+  // position reports without seeking; the end puts the product's title back and MPlayer is gone,
+  // collected by the program.
+  const std::size_t resumedAt = session.Lines().size();
+  const Pixels thumbAtResume = e2e::Grab(w.TrackBar());
+  ASSERT_TRUE(session.Click(w.Play()));
+  EXPECT_TRUE(WaitUntil([&] { return session.View().Rgb != pausedPicture.Rgb; })) << "Play/Pause did not resume";
+  EXPECT_TRUE(WaitUntil([&] {
+                return e2e::Grab(w.TrackBar()).Rgb != thumbAtResume.Rgb || session.Title() == kProduct;
+              }) && session.Title() == session.Clip())
+      << "the thumb did not follow the position before the end";
+  ASSERT_TRUE(WaitUntil([&] { return session.Title() == kProduct; }, 30s)) << "the end of the clip kept the title";
+  ASSERT_TRUE(WaitUntil([&] { return e2e::MPlayerChildren(session.Program().Pid()).empty(); }))
+      << "MPlayer is still there, or was never collected, after the end of the clip";
+  {
+    const auto lines = session.Lines();
+    EXPECT_TRUE(SetPositionLines(lines, resumedAt).empty()) << "position reports made the track bar seek";
+    const auto exit = std::find_if(lines.begin() + resumedAt, lines.end(),
+                                   [](const std::string& l) { return StartsWith(l, "ExitStatus="); });
+    ASSERT_NE(exit, lines.end());
+    EXPECT_TRUE(*exit == "ExitStatus=0" || *exit == "ExitStatus=-1") << *exit;
+  }
+  EXPECT_TRUE(session.LengthShows(lengthText)) << "the labels keep their last values";
+
+  // Open the same file again; close the window while it plays: the program ends with 0 and takes
+  // its MPlayer with it.
+  ASSERT_TRUE(session.OpenFile(session.Clip()));
+  const pid_t secondPlayer = session.MPlayer();
+  ASSERT_NE(secondPlayer, 0);
+  ASSERT_TRUE(session.WaitForMovingPicture());
+  const std::size_t closingAt = session.Lines().size();
+  ASSERT_TRUE(session.CloseAndWaitForExit());
+  {
+    const auto lines = session.Lines();
+    EXPECT_NE(std::find(lines.begin() + closingAt, lines.end(), "ExitStatus=-1"), lines.end())
+        << "closing the window did not stop the running player";
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !e2e::MPlayerAlive(secondPlayer); })) << "MPlayer outlived the program";
+}
+
+// The buttons do nothing before a file is open; the jump button pauses and seeks to one minute; a
+// cancelled chooser leaves the paused player alone; closing the window while paused ends all.
+TEST(EndToEnd, JumpButtonPausesAndSeeksCancelChangesNothingCloseWhilePaused) {
+  Session session(VIDMORA_E2E_CLIP);
+  ASSERT_TRUE(session.FindWindow());
+  const Layout& w = session.Window();
+
+  // Before any file: the transport buttons do nothing. The chooser opening after them shows that
+  // the program has handled the earlier clicks.
+  for (const Rect& button : {w.Play(), w.Avancer(), w.Reculer(), w.Jump()}) ASSERT_TRUE(session.Click(button));
+  const e2e::XWindow first = session.OpenDialog();
+  ASSERT_NE(first, 0u);
+  for (const std::string& line : session.Lines())
+    EXPECT_TRUE(StartsWith(line, "TWSMPlayerControl.CreateHandle ")) << line;
+  EXPECT_TRUE(e2e::LiveMPlayerChildren(session.Program().Pid()).empty());
+  ASSERT_TRUE(e2e::Keys("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !session.DialogOpen(); }));
+  EXPECT_EQ(session.Title(), kProduct);
+
+  ASSERT_TRUE(session.OpenFile(session.Clip()));
+  const pid_t player = session.MPlayer();
+  ASSERT_NE(player, 0);
+  ASSERT_TRUE(session.WaitForMovingPicture());
+
+  // "00:01:00,000": pause, then seek to 60 s.
+  const std::size_t before = session.Lines().size();
+  ASSERT_TRUE(session.Click(w.Jump()));
+  ASSERT_TRUE(WaitUntil([&] { return !SetPositionLines(session.Lines(), before).empty(); }));
+  EXPECT_EQ(SetPositionLines(session.Lines(), before), std::vector<std::string>{"Set Position to  60.000"});
+  ASSERT_TRUE(Session::WaitForStill([&] { return session.View(); }, 800ms)) << "the jump button did not pause";
+  // The position label is not checked here: the answer to a time query sent just before the click
+  // can arrive after it and is then taken as the position, so the label may show that instead of
+  // one minute.
+  const Pixels paused = session.View();
+  EXPECT_EQ(session.MPlayer(), player);
+
+  // A cancelled chooser: same player, same title, still paused, nothing logged.
+  const std::size_t beforeCancel = session.Lines().size();
+  ASSERT_NE(session.OpenDialog(), 0u);
+  ASSERT_TRUE(e2e::Keys("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !session.DialogOpen(); }));
+  EXPECT_EQ(session.Title(), session.Clip());
+  EXPECT_EQ(session.MPlayer(), player);
+  EXPECT_EQ(session.Lines().size(), beforeCancel);
+  EXPECT_TRUE(WaitUntil([&] { return session.View().Rgb == paused.Rgb; })) << "the paused picture changed";
+
+  // Closing while paused ends the program, and its paused MPlayer with it.
+  ASSERT_TRUE(session.CloseAndWaitForExit());
+  const auto lines = session.Lines();
+  EXPECT_NE(std::find(lines.begin() + beforeCancel, lines.end(), "ExitStatus=-1"), lines.end());
+  EXPECT_TRUE(WaitUntil([&] { return !e2e::MPlayerAlive(player); })) << "the paused MPlayer outlived the program";
+}
+
+}  // namespace
