@@ -158,12 +158,17 @@ void TForm1::BtPositionClick(TObject* /*Sender*/) {
 }
 
 void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
+  showing_playback_ = true;
   SetCaption(MPlayerControl1->Filename());
   TrackBarVideo->SetMax(WholeSeconds(MPlayerControl1->Duration()));
   LbDuree->SetCaption(FormatTime(MPlayerControl1->Duration()));
 }
 
 void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
+  // MPlayer reports the length before it knows whether it can play the file (sound alone without a
+  // sound output ends right after): a poll in between must not show a position for a file that never
+  // plays.
+  if (!showing_playback_) return;
   if (!(MPlayerControl1->Duration() > 0.0f)) return;
   // The track bar reports changes made by code too; attached, moving the thumb here would seek the
   // player back to the truncated second. Re-attached on every way out.
@@ -177,6 +182,7 @@ void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
 }
 
 void TForm1::MPlayerControl1Stop(TObject* /*Sender*/) {
+  showing_playback_ = false;
   // At shutdown the player view stops its player while the window is being destroyed.
   if (IsDestroying()) return;
   SetCaption(kProductCaption);

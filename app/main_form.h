@@ -54,6 +54,9 @@ class TForm1 : public toolkit::TForm {
  private:
   void BuildComponents();
   void AttachTrackBarChange();
+
+  // Between OnPlay and OnStop: positions are shown only for a playback the window has announced.
+  bool showing_playback_ = false;
 };
 
 }  // namespace app
