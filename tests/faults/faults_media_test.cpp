@@ -5,6 +5,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,29 @@ TEST_P(UnplayableMedia, TheControlGoesBackToIdleAndTheWindowShowsNoPlayback) {
     EXPECT_NE(std::find(ErrorLines.begin(), ErrorLines.end(), reason), ErrorLines.end())
         << "\"" << reason << "\" did not reach OnError";
   }
+}
+
+// The same end, slowed down so that polls surely fall between the length line and the exit: the length
+// is known, positions are reported, and still nothing may be shown, as the file never starts playing.
+using PlayerEndingBeforePlayback = WindowTest;
+
+TEST_F(PlayerEndingBeforePlayback, ShowsNoPositionThoughALengthWasReported) {
+  Control->SetPlayerPath(FAKE_CHILD);
+  Control->SetStartArguments(Control->StartArguments() +
+                             " --print ID_LENGTH=1.00 --sleep-ms 1500 --print ID_EXIT=EOF");
+  std::vector<float> positions;
+  Control->OnPlaying = [this, window = Control->OnPlaying, &positions](toolkit::TObject* sender, float position) {
+    window(sender, position);
+    if (Control->Duration() > 0.0f) positions.push_back(position);
+  };
+
+  const pid_t pid = Open(ToneClip());
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(WaitUntil([&] { return Stops > 0; }));
+  EXPECT_FALSE(positions.empty()) << "no position came while the length was known";
+  EXPECT_EQ(Plays, 0);
+  EXPECT_EQ(Displayed(), Untouched());
+  EXPECT_TRUE(WaitUntil([&] { return Collected(pid); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
