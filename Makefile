@@ -22,7 +22,10 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Full stacks (fast_unwind_on_malloc=0) so that the suppressions of scripts/lsan.supp match.
 sanitize: test-deps
+	ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_leaks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	$(MAKE) test BUILD=build-asan CMAKE_FLAGS=-DVIDMORA_SANITIZE=ON
 
 bench:

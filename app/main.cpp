@@ -2,22 +2,34 @@
 // closed. The program takes no command-line arguments; a media file is chosen in the open dialog.
 #include <cstdio>
 
+#include <chrono>
+
 #include "app/main_form.h"
 #include "toolkit/application.h"
+#include "toolkit/child_reaper.h"
+
+namespace {
+// Long enough for a player that ignores "quit" to be terminated, then killed.
+constexpr std::chrono::seconds kPlayerEndLimit{6};
+}  // namespace
 
 int main() {
-  toolkit::TApplication application;
-  try {
-    application.Initialize();
-  } catch (const toolkit::Exception& e) {
-    // No display: nothing can be shown, so say why instead of aborting.
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+  {
+    toolkit::TApplication application;
+    try {
+      application.Initialize();
+    } catch (const toolkit::Exception& e) {
+      // No display: nothing can be shown, so say why instead of aborting.
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+    // The first form created becomes the main form; CreateForm runs its FormCreate.
+    application.CreateForm<app::TForm1>();
+    application.Run();
+    // Leaving this block destroys the application and with it the window, whose player view stops
+    // a running player.
   }
-  // The first form created becomes the main form; CreateForm runs its FormCreate.
-  application.CreateForm<app::TForm1>();
-  application.Run();
-  // Leaving main destroys the application and with it the window, whose player view stops a
-  // running player.
+  // The player stopped on the way out gets its time to end, so that none outlives the program.
+  toolkit::FinishAdoptedChildren(kPlayerEndLimit);
   return 0;
 }

@@ -16,6 +16,12 @@ namespace {
 
 constexpr guint kKillAfterTermMs = 1000;
 
+// How many adopted children are not collected yet: the one number the program's exit waits on.
+int& UncollectedChildren() {
+  static int count = 0;
+  return count;
+}
+
 // What the child watch and the timeouts of one adopted child share. Every GLib source that points at it
 // holds one count in `sources`; the destroy notify of the last one frees it. Only GLib's sources refer
 // to it, so the reaper keeps no state of its own.
@@ -71,6 +77,7 @@ gboolean OnTermDue(gpointer data) {
 void OnChildCollected(GPid, gint, gpointer data) {
   auto* child = static_cast<TAdoptedChild*>(data);
   child->collected = true;
+  --UncollectedChildren();
   if (child->endTimer != 0) {
     // The child watch still holds its own count, so this cannot free the record under our feet.
     g_source_remove(child->endTimer);
@@ -88,11 +95,26 @@ void AdoptChild(pid_t pid, std::optional<std::chrono::milliseconds> endAfter) {
   // From here on the GLib sources own the record (see ReleaseSource).
   TAdoptedChild& child = *owned.release();
   ++child.sources;
+  ++UncollectedChildren();
   g_child_watch_add_full(G_PRIORITY_DEFAULT, pid, OnChildCollected, &child, ReleaseSource);
   if (endAfter && child.pidfd >= 0) {
     const auto graceMs = std::clamp<std::chrono::milliseconds::rep>(endAfter->count(), 0, G_MAXUINT);
     child.endTimer = AddEndTimer(child, static_cast<guint>(graceMs), OnTermDue);
   }
+}
+
+bool FinishAdoptedChildren(std::chrono::milliseconds limit) {
+  const gint64 deadline = g_get_monotonic_time() + std::chrono::duration_cast<std::chrono::microseconds>(limit).count();
+  while (UncollectedChildren() > 0) {
+    const gint64 left = deadline - g_get_monotonic_time();
+    if (left <= 0) break;
+    // Wake at least every 50 ms to look at the deadline; the child watch wakes the loop sooner.
+    const guint wake = g_timeout_add(static_cast<guint>(std::min<gint64>(left / 1000 + 1, 50)),
+                                     [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr);
+    g_main_context_iteration(nullptr, TRUE);
+    if (GSource* source = g_main_context_find_source_by_id(nullptr, wake)) g_source_destroy(source);
+  }
+  return UncollectedChildren() == 0;
 }
 
 }  // namespace toolkit

@@ -18,4 +18,10 @@ namespace toolkit {
 // Must be called on the thread that runs the default main context.
 void AdoptChild(pid_t pid, std::optional<std::chrono::milliseconds> endAfter = std::nullopt);
 
+// Runs the default main context until every adopted child has been collected, or `limit` has passed;
+// true when none is left. A program calls it on its way out, after its main loop has ended: the timers
+// that end a player which ignored "quit" only run while the context is iterated, and a child left
+// behind would outlive the program.
+bool FinishAdoptedChildren(std::chrono::milliseconds limit);
+
 }  // namespace toolkit

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "toolkit/child_reaper.h"
 #include "toolkit/process.h"
 #include "toolkit/process_test_support.h"
 
@@ -111,3 +112,20 @@ TEST(ProcessEnd, EndChildAfterNeverSignalsAChildCollectedBeforeTheGrace) {
 }
 
 }  // namespace
+
+// On its way out a program runs the main context until the children it stopped are gone, so that a
+// player that ignores "quit" and SIGTERM does not outlive it.
+TEST(ProcessEnd, FinishAdoptedChildrenEndsAChildThatIgnoresTerm) {
+  std::optional<TProcessUTF8> process = FakeChild({"--print", "ready", "--sleep-ms", kForeverMs, "--ignore-term"});
+  process->Execute();
+  const pid_t pid = process->ProcessId();
+  TKillAtEnd guard(pid);
+  ASSERT_TRUE(WaitForReady(*process));
+  process->EndChildAfter(100ms);
+  process.reset();
+
+  EXPECT_TRUE(toolkit::FinishAdoptedChildren(30s));
+  EXPECT_TRUE(Vanished(pid)) << "state " << ProcessState(pid);
+  // Nothing left to wait for: returns at once.
+  EXPECT_TRUE(toolkit::FinishAdoptedChildren(0ms));
+}
