@@ -70,17 +70,6 @@ std::size_t PipeCapacity() {
   return size > 0 ? static_cast<std::size_t>(size) : 0;
 }
 
-bool Collected(pid_t pid) {
-  siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
-}
-
-char ProcessState(pid_t pid) {
-  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  return close == std::string::npos || close + 2 >= stat.size() ? '\0' : stat[close + 2];
-}
-
 // ---- Heartbeat ----
 
 Heartbeat::Heartbeat() : last_(std::chrono::steady_clock::now()) { source_ = g_timeout_add(10, &Heartbeat::Beat, this); }

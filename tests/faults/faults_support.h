@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_form.h"
+#include "tests/support/process_probe.h"
 #include "tests/support/gtk_test_support.h"
 #include "toolkit/application.h"
 
@@ -37,11 +38,8 @@ std::size_t ResidentKiB();      // VmRSS of /proc/self/status
 // The capacity of a new pipe: the most a reader can find waiting in one.
 std::size_t PipeCapacity();
 
-// True once someone (the control's reaper) has collected the child, which is then no longer ours. Never
-// collects it itself.
-bool Collected(pid_t pid);
-// The state letter of /proc/<pid>/stat ('R', 'S', 'T', 'Z', ...), or 0 when there is no such process.
-char ProcessState(pid_t pid);
+using testsupport::Collected;
+using testsupport::ProcessState;
 
 // A 10 ms GLib timeout for as long as it lives: the largest gap between two of its calls shows whether
 // anything blocked the main loop.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/player/control_test_support.h"
+#include "tests/support/process_probe.h"
 
 namespace controltest {
 namespace {
@@ -19,19 +20,8 @@ namespace {
 using testsupport::ReadFile;
 using testsupport::WaitUntil;
 
-// True once someone (the control's reaper) has collected the child: it is then no longer our child.
-// WNOWAIT leaves a child that has ended but is not collected as it is, so this never collects it itself.
-bool Collected(pid_t pid) {
-  siginfo_t info{};
-  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
-}
-
-// The state letter of /proc/<pid>/stat ('R', 'S', 'T', 'Z', ...), or 0 when there is no such process.
-char ProcessState(pid_t pid) {
-  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t close = stat.rfind(')');
-  return close == std::string::npos || close + 2 >= stat.size() ? '\0' : stat[close + 2];
-}
+using testsupport::Collected;
+using testsupport::ProcessState;
 
 std::vector<std::string> ExitStatusLines(const std::vector<std::string>& lines) {
   std::vector<std::string> found;
