@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# `make test LABEL=unit` runs one part of the suite: unit, gtk, mplayer or e2e.
+LABEL ?=
 
 .PHONY: run test build deps test-deps bench sanitize clean
 
@@ -9,7 +11,8 @@ run: deps build
 	./$(BUILD)/vidmora
 
 test: test-deps build
-	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	status=0; scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) \
+	  $(if $(LABEL),-L '^$(LABEL)$$') || status=$$?; scripts/test-skips.sh $(BUILD); exit $$status
 
 deps:
 	scripts/install-deps.sh run

@@ -9,7 +9,7 @@ add_executable(time_text_test
 )
 target_include_directories(time_text_test PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(time_text_test PRIVATE GTest::gtest_main)
-gtest_discover_tests(time_text_test DISCOVERY_MODE PRE_TEST)
+vidmora_gtests(time_text_test LABEL unit)
 # --- End of time texts. ---
 
 # --- Main window: composition, handlers against the player control, start-up. ---
@@ -19,7 +19,7 @@ add_executable(main_form_test ${CMAKE_CURRENT_LIST_DIR}/main_form_test.cpp)
 target_link_libraries(main_form_test PRIVATE vidmora_app vidmora_gtk_test_main)
 target_compile_definitions(main_form_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
 add_dependencies(main_form_test fake_child)
-gtest_discover_tests(main_form_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+vidmora_gtests(main_form_test LABEL gtk PROPERTIES TIMEOUT 120)
 
 # The program as a user starts it: its window appears, and closing it ends the program.
 find_package(X11 REQUIRED)
@@ -27,5 +27,5 @@ add_executable(startup_test ${CMAKE_CURRENT_LIST_DIR}/startup_test.cpp)
 target_link_libraries(startup_test PRIVATE vidmora_test_support X11::X11 GTest::gtest_main)
 target_compile_definitions(startup_test PRIVATE VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>")
 add_dependencies(startup_test vidmora)
-gtest_discover_tests(startup_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
+vidmora_gtests(startup_test LABEL e2e PROPERTIES TIMEOUT 60)
 # --- End of main window. ---

@@ -21,4 +21,4 @@ target_compile_definitions(e2e_test PRIVATE
 add_dependencies(e2e_test vidmora vidmora_test_clips)
 # Serial: the test moves the one pointer of the display and types into whichever window has the
 # keyboard, and the other tests' windows open at the same place as the program's.
-gtest_discover_tests(e2e_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+vidmora_gtests(e2e_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)

@@ -15,7 +15,6 @@ using namespace process_test;
 std::string Transcript(const std::string& name) { return std::string(VIDMORA_TRANSCRIPTS) + "/" + name; }
 
 TEST(FakeChild, ReplaysATranscriptByteForByteAndEndsAsRecorded) {
-  if (std::string(VIDMORA_TRANSCRIPTS).empty()) GTEST_SKIP() << "no MPlayer transcripts in this checkout";
   struct TCase {
     std::string scenario;
     int status;
@@ -38,7 +37,6 @@ TEST(FakeChild, ReplaysATranscriptByteForByteAndEndsAsRecorded) {
 }
 
 TEST(FakeChild, RecordsAndAnswersCommandsWhileReplaying) {
-  if (std::string(VIDMORA_TRANSCRIPTS).empty()) GTEST_SKIP() << "no MPlayer transcripts in this checkout";
   TScratchDir dir;
   const std::string record = dir.File("commands");
   // Started with MPlayer's words around its own options, as the player control starts it. The replay is

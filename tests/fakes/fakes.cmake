@@ -1,14 +1,8 @@
 # The scripted child program that the process and player tests start instead of a real program.
 add_executable(fake_child ${CMAKE_CURRENT_LIST_DIR}/fake_child.cpp)
 
-# The transcripts of the real MPlayer: the repository's copy when it ships one, else the shared fixtures
-# laid beside the checkout. Empty when neither exists; the tests that replay them then skip.
-set(VIDMORA_TRANSCRIPTS "")
-foreach(candidate ${VIDMORA_TEST_DATA}/mplayer/transcripts ${CMAKE_SOURCE_DIR}/../shared/fixtures/mplayer/transcripts)
-  if(NOT VIDMORA_TRANSCRIPTS AND IS_DIRECTORY ${candidate})
-    get_filename_component(VIDMORA_TRANSCRIPTS ${candidate} REALPATH)
-  endif()
-endforeach()
+# The recorded transcripts of the real MPlayer that the repository ships.
+set(VIDMORA_TRANSCRIPTS ${VIDMORA_TEST_DATA}/mplayer/transcripts)
 
 # The transcript reader, and the fake child replaying transcripts through the process object.
 add_executable(fake_child_test
@@ -22,4 +16,4 @@ target_compile_definitions(fake_child_test PRIVATE
   VIDMORA_TRANSCRIPTS="${VIDMORA_TRANSCRIPTS}"
 )
 add_dependencies(fake_child_test fake_child)
-gtest_discover_tests(fake_child_test PROPERTIES TIMEOUT 60)
+vidmora_gtests(fake_child_test LABEL unit PROPERTIES TIMEOUT 60)

@@ -70,7 +70,6 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 TEST(TranscriptLog, EveryRecordedLogAddsUpToItsRawStreams) {
-  if (std::string(VIDMORA_TRANSCRIPTS).empty()) GTEST_SKIP() << "no MPlayer transcripts in this checkout";
   int logs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(VIDMORA_TRANSCRIPTS)) {
     if (entry.path().extension() != ".log") continue;

@@ -38,7 +38,7 @@ add_executable(faults_player_test
   ${CMAKE_CURRENT_LIST_DIR}/faults_missing_player_test.cpp
 )
 target_link_libraries(faults_player_test PRIVATE vidmora_faults_support vidmora_gtk_test_main)
-gtest_discover_tests(faults_player_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+vidmora_gtests(faults_player_test LABEL mplayer PROPERTIES TIMEOUT 120)
 
 # Files that do not play, and file names that are not plain words.
 add_executable(faults_media_test
@@ -46,7 +46,8 @@ add_executable(faults_media_test
   ${CMAKE_CURRENT_LIST_DIR}/faults_file_names_test.cpp
 )
 target_link_libraries(faults_media_test PRIVATE vidmora_faults_support vidmora_gtk_test_main)
-gtest_discover_tests(faults_media_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+vidmora_gtests(faults_media_test LABEL mplayer FILTER -PlayerEndingBeforePlayback.* PROPERTIES TIMEOUT 120)
+vidmora_gtests(faults_media_test LABEL gtk FILTER PlayerEndingBeforePlayback.* PROPERTIES TIMEOUT 120)
 
 # Floods of output and many open-play-stop cycles: what the process holds stays bounded.
 add_executable(faults_load_test
@@ -56,4 +57,5 @@ add_executable(faults_load_test
 )
 target_link_libraries(faults_load_test PRIVATE vidmora_faults_support vidmora_gtk_test_main)
 target_compile_definitions(faults_load_test PRIVATE CONTROL_DATA="${VIDMORA_TEST_DATA}/control")
-gtest_discover_tests(faults_load_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+vidmora_gtests(faults_load_test LABEL mplayer FILTER OpenPlayStop.AFewCyclesOnMPlayer PROPERTIES TIMEOUT 120)
+vidmora_gtests(faults_load_test LABEL gtk FILTER -OpenPlayStop.AFewCyclesOnMPlayer PROPERTIES TIMEOUT 120)

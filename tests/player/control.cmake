@@ -15,4 +15,4 @@ target_compile_definitions(control_test PRIVATE
   CONTROL_DATA="${VIDMORA_TEST_DATA}/control"
 )
 add_dependencies(control_test fake_child)
-gtest_discover_tests(control_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 60)
+vidmora_gtests(control_test LABEL gtk PROPERTIES TIMEOUT 60)

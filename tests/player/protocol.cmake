@@ -12,4 +12,4 @@ add_executable(protocol_test
 target_link_libraries(protocol_test PRIVATE vidmora_protocol GTest::gtest_main)
 target_compile_definitions(protocol_test PRIVATE
   VIDMORA_PROTOCOL_DATA="${VIDMORA_TEST_DATA}/protocol")
-gtest_discover_tests(protocol_test DISCOVERY_MODE PRE_TEST)
+vidmora_gtests(protocol_test LABEL unit)

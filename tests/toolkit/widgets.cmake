@@ -4,7 +4,7 @@
 # Makes no native widget, so it runs without a display.
 add_executable(toolkit_component_test ${CMAKE_CURRENT_LIST_DIR}/component_test.cpp)
 target_link_libraries(toolkit_component_test PRIVATE vidmora_toolkit GTest::gtest_main)
-gtest_discover_tests(toolkit_component_test DISCOVERY_MODE PRE_TEST)
+vidmora_gtests(toolkit_component_test LABEL unit)
 
 # --- Widgets: real GTK widgets in real windows; run under scripts/with-xvfb.sh. ---
 add_executable(toolkit_widgets_test
@@ -17,4 +17,4 @@ add_executable(toolkit_widgets_test
   ${CMAKE_CURRENT_LIST_DIR}/timer_test.cpp
 )
 target_link_libraries(toolkit_widgets_test PRIVATE vidmora_toolkit vidmora_gtk_test_main)
-gtest_discover_tests(toolkit_widgets_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+vidmora_gtests(toolkit_widgets_test LABEL gtk PROPERTIES TIMEOUT 120)
