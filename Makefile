@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 # `make test LABEL=unit` runs one part of the suite: unit, gtk, mplayer or e2e.
 LABEL ?=
 
-.PHONY: run test build deps test-deps bench sanitize clean
+.PHONY: run test build deps test-deps bench sanitize tidy clean
 
 run: deps build
 	./$(BUILD)/vidmora
@@ -35,6 +35,12 @@ bench:
 	scripts/install-deps.sh bench
 	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DVIDMORA_BENCH=ON -DVIDMORA_TESTS=ON -DCMAKE_BUILD_TYPE=Release"
 	./build-bench/bench/vidmora_bench
+
+# clang-tidy with .clang-tidy over the program's own sources.
+tidy:
+	scripts/install-deps.sh bench
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	scripts/tidy.sh $(BUILD)
 
 clean:
 	rm -rf build build-asan build-bench

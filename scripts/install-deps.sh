@@ -2,13 +2,13 @@
 # Installs the Debian packages that are missing for a given purpose.
 #   scripts/install-deps.sh run    what building and running the player needs
 #   scripts/install-deps.sh test   the above plus what the test suite needs
-#   scripts/install-deps.sh bench  the above plus the benchmark and profiling tools
+#   scripts/install-deps.sh bench  the above plus the benchmark, profiling and static-check tools
 # Quick when nothing is missing: it asks dpkg first and calls apt-get only for what lacks.
 set -euo pipefail
 
 run_pkgs=(g++ cmake make pkg-config libgtk2.0-dev mplayer fonts-dejavu-core)
 test_pkgs=(xvfb xauth ffmpeg libgtest-dev libgmock-dev xdotool libxtst-dev locales)
-bench_pkgs=(libbenchmark-dev valgrind strace clang libclang-rt-14-dev python3)
+bench_pkgs=(libbenchmark-dev valgrind strace clang libclang-rt-14-dev python3 clang-tidy clang-format)
 
 case "${1:-run}" in
   run) want=("${run_pkgs[@]}") ;;

@@ -62,7 +62,7 @@ for run in $(seq 1 "$runs"); do
   rm -f "$build/Testing/Temporary/LastTestsFailed.log"
   start=$SECONDS
   status=0
-  timeout "$left" scripts/with-xvfb.sh ctest --test-dir "$build" -j "$jobs" "${label[@]}" \
+  timeout "$left" scripts/with-xvfb.sh ctest --test-dir "$build" -j "$jobs" --output-on-failure "${label[@]}" \
     >"$log_dir/run$run.log" 2>&1 || status=$?
   done_runs=$run
   if ((status == 124)); then
@@ -81,8 +81,10 @@ for run in $(seq 1 "$runs"); do
       failures["$name"]=$((${failures["$name"]:-0} + 1))
       # What the failing test printed, kept for the person reading the soak's output.
       echo "---- $name (run $run)"
-      sed -n "/[0-9]*\/[0-9]* Test *#[0-9]*: $(printf '%s' "$name" | sed 's/[]\/$*.^[]/\\&/g') /,/^ *[0-9]*\/[0-9]* Test/p" \
-        "$log_dir/run$run.log" | tail -n 40
+      awk -v name="$name" '
+        index($0, "Test: " name) && /^[0-9]+\/[0-9]+ Test: / { keep = 1; next }
+        keep && /^Test time = / { exit }
+        keep' "$build/Testing/Temporary/LastTest.log" | grep -v '^$' | tail -n 40
     done <"$build/Testing/Temporary/LastTestsFailed.log"
   else
     failures["(ctest failed without a failing test)"]=$((${failures["(ctest failed without a failing test)"]:-0} + 1))

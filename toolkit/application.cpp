@@ -12,7 +12,7 @@ namespace {
 // The one application object of the process, as the rest of the toolkit reaches it from callbacks.
 TApplication* current_application = nullptr;
 
-std::string MessageOf(std::exception_ptr error) {
+std::string MessageOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
@@ -60,7 +60,7 @@ void TApplication::Terminate() {
   g_main_context_wakeup(nullptr);
 }
 
-void TApplication::HandleException(std::exception_ptr error) noexcept {
+void TApplication::HandleException(const std::exception_ptr& error) noexcept {
   try {
     if (OnException) {
       try {
@@ -91,7 +91,7 @@ void TApplication::ShowException(const std::string& message) {
   gtk_widget_destroy(dialog);
 }
 
-void HandleCallbackException(std::exception_ptr error) noexcept {
+void HandleCallbackException(const std::exception_ptr& error) noexcept {
   if (current_application) {
     current_application->HandleException(error);
     return;

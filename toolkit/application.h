@@ -39,7 +39,7 @@ class TApplication : public TComponent {
 
   // Replaces the default handling (tests use it to see errors without a dialog).
   std::function<void(TObject* Sender, const std::exception& E)> OnException;
-  void HandleException(std::exception_ptr error) noexcept;
+  void HandleException(const std::exception_ptr& error) noexcept;
   // The default handling: modal error dialog plus a line on standard error.
   void ShowException(const std::string& message);
 
@@ -55,7 +55,7 @@ TApplication* Application();
 
 // Runs `body` and hands anything it throws to the application's exception handling (or to standard
 // error when there is no application), so no exception crosses a GTK or GLib callback.
-void HandleCallbackException(std::exception_ptr error) noexcept;
+void HandleCallbackException(const std::exception_ptr& error) noexcept;
 
 template <class F>
 void GuardCallback(F&& body) noexcept {

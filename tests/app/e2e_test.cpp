@@ -208,7 +208,6 @@ TEST(EndToEnd, JumpButtonPausesAndSeeksCancelChangesNothingCloseWhilePaused) {
   // The position label is not checked here: the answer to a time query sent just before the click
   // can arrive after it and is then taken as the position, so the label may show that instead of
   // one minute.
-  const Pixels paused = session.View();
   EXPECT_EQ(session.MPlayer(), player);
 
   // A cancelled chooser: same player, same title, still paused, nothing logged.
@@ -219,7 +218,11 @@ TEST(EndToEnd, JumpButtonPausesAndSeeksCancelChangesNothingCloseWhilePaused) {
   EXPECT_EQ(session.Title(), session.Clip());
   EXPECT_EQ(session.MPlayer(), player);
   EXPECT_EQ(session.Lines().size(), beforeCancel);
-  EXPECT_TRUE(WaitUntil([&] { return session.View().Rgb == paused.Rgb; })) << "the paused picture changed";
+  // Still, not equal to the earlier picture: under load the frame at the seek target can land after
+  // the picture had looked still for a moment, and the chooser may have covered part of the view.
+  // A player that resumed would keep the picture moving.
+  EXPECT_TRUE(Session::WaitForStill([&] { return session.View(); }, 800ms)) << "the player resumed";
+  EXPECT_EQ(session.MPlayer(), player);
 
   // Closing while paused ends the program, and its paused MPlayer with it.
   ASSERT_TRUE(session.CloseAndWaitForExit());
