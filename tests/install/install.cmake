@@ -1,0 +1,7 @@
+# The installed program: the files the desktop reads, checked by its own validators.
+find_program(VIDMORA_DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+find_program(VIDMORA_APPSTREAMCLI appstreamcli REQUIRED)
+find_program(VIDMORA_MAN man REQUIRED)
+add_test(NAME install.installed_files
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/installed_files_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(install.installed_files PROPERTIES LABELS "unit" TIMEOUT 120)
