@@ -17,7 +17,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/vidmora.1.in ${VIDMORA_DATA_OUT}/vidmor
 install(TARGETS vidmora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VIDMORA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VIDMORA_DATA_OUT}/${VIDMORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${VIDMORA_DATA_OUT}/vidmora.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VIDMORA_DATA_OUT}/vidmora.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/vidmora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${VIDMORA_APP_ID}.svg)
 
@@ -36,3 +36,4 @@ foreach(size IN LISTS VIDMORA_ICON_SIZES)
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 add_custom_target(vidmora_icons ALL DEPENDS ${VIDMORA_ICON_PNGS})
+include(${CMAKE_SOURCE_DIR}/data/package.cmake)

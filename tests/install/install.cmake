@@ -5,3 +5,9 @@ find_program(VIDMORA_MAN man REQUIRED)
 add_test(NAME install.installed_files
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/installed_files_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install.installed_files PROPERTIES LABELS "unit" TIMEOUT 120)
+
+# The Debian package of `make package`.
+find_program(VIDMORA_LINTIAN lintian REQUIRED)
+find_program(VIDMORA_DPKG_SHLIBDEPS dpkg-shlibdeps REQUIRED)
+add_test(NAME install.debian_package COMMAND ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(install.debian_package PROPERTIES LABELS "unit" TIMEOUT 240)

@@ -51,14 +51,14 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 # The manual page renders without a warning from groff or man, and names what it must.
-manpage=$base/share/man/man1/vidmora.1
+manpage=$base/share/man/man1/vidmora.1.gz
 [[ -s $manpage ]] || fail "manual page"
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$manpage" 2>&1 >"$work/man.txt")
 [[ -z $warnings ]] || fail "man warnings: $warnings"
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT; do
   grep -q "^$section" "$work/man.txt" || fail "manual page lacks $section"
 done
-grep -q '@[A-Z_]*@' "$manpage" && fail "manual page has unfilled placeholders"
+zgrep -q '@[A-Z_]*@' "$manpage" && fail "manual page has unfilled placeholders"
 
 if ((failures)); then
   echo "$failures check(s) failed" >&2
