@@ -17,3 +17,31 @@ set_tests_properties(install.debian_package PROPERTIES LABELS "unit" TIMEOUT 240
 add_test(NAME install.embed_example
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/embed_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${VIDMORA_CLIPS}/clip3.avi)
 set_tests_properties(install.embed_example PROPERTIES LABELS "mplayer" TIMEOUT 240)
+
+# The installed program run from its prefix, driven like the end-to-end test.
+set(VIDMORA_INSTALLED_PREFIX ${CMAKE_CURRENT_BINARY_DIR}/installed-prefix)
+add_executable(installed_program_test
+  ${CMAKE_CURRENT_LIST_DIR}/installed_program_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_desktop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_program.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_session.cpp
+)
+target_link_libraries(installed_program_test PRIVATE vidmora_gtk_test_main X11::X11)
+target_compile_definitions(installed_program_test PRIVATE
+  VIDMORA_PROGRAM="${VIDMORA_INSTALLED_PREFIX}/bin/vidmora"
+  INSTALL_PREFIX="${VIDMORA_INSTALLED_PREFIX}"
+  BUILD_DIR="${CMAKE_BINARY_DIR}"
+  CMAKE_COMMAND="${CMAKE_COMMAND}"
+  VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}"
+  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+add_dependencies(installed_program_test vidmora vidmora_icons vidmora_package_docs vidmora_test_clips)
+# Serial for the reasons of the end-to-end test: one pointer, one keyboard.
+gtest_discover_tests(installed_program_test DISCOVERY_MODE PRE_TEST
+  PROPERTIES LABELS "e2e" TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The desktop entry's media types against the open dialog's extensions.
+add_executable(desktop_entry_test ${CMAKE_CURRENT_LIST_DIR}/desktop_entry_test.cpp)
+target_link_libraries(desktop_entry_test PRIVATE vidmora_app vidmora_gtk_test_main)
+target_compile_definitions(desktop_entry_test PRIVATE
+  DESKTOP_ENTRY="${CMAKE_SOURCE_DIR}/data/org.quillmarsh.Vidmora.desktop")
+gtest_discover_tests(desktop_entry_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "gtk" TIMEOUT 60)
