@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/glib_handles.h"
+#include "app/key_file_text.h"
 
 namespace app {
 
@@ -40,13 +41,8 @@ bool ResumePositions::Forget(const std::string& file) {
 PositionsReading ReadPositions(std::string_view keyFileText) {
   PositionsReading reading;
   if (keyFileText.empty()) return reading;
-  GKeyFilePtr file(g_key_file_new());
-  GError* raw = nullptr;
-  if (!g_key_file_load_from_data(file.get(), keyFileText.data(), keyFileText.size(), G_KEY_FILE_NONE, &raw)) {
-    GErrorPtr error(raw);
-    reading.Problems.push_back(std::string("unreadable (") + error->message + ")");
-    return reading;
-  }
+  const GKeyFilePtr file = ParseKeyFileText(keyFileText, reading.Problems);
+  if (!file) return reading;
   gsize count = 0;
   gchar** groups = g_key_file_get_groups(file.get(), &count);
   std::vector<LeftPosition> good;
@@ -84,9 +80,7 @@ std::string PositionsText(const ResumePositions& positions) {
     g_key_file_set_string(file.get(), group.c_str(), "File", uri.get());
     g_key_file_set_double(file.get(), group.c_str(), "Position", entry.Seconds);
   }
-  gsize length = 0;
-  GCharsPtr data(g_key_file_to_data(file.get(), &length, nullptr));
-  return std::string(data.get(), length);
+  return KeyFileText(file.get());
 }
 
 }  // namespace app

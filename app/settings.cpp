@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/glib_handles.h"
+#include "app/key_file_text.h"
 
 #include <glib.h>
 
@@ -90,13 +91,8 @@ SettingsReading ReadSettings(std::string_view keyFileText, const std::vector<Scr
                              int filterCount) {
   SettingsReading reading;
   if (keyFileText.empty()) return reading;
-  GKeyFilePtr file(g_key_file_new());
-  GError* raw = nullptr;
-  if (!g_key_file_load_from_data(file.get(), keyFileText.data(), keyFileText.size(), G_KEY_FILE_NONE, &raw)) {
-    GErrorPtr error(raw);
-    reading.Problems.push_back(std::string("unreadable (") + error->message + ")");
-    return reading;
-  }
+  const GKeyFilePtr file = ParseKeyFileText(keyFileText, reading.Problems);
+  if (!file) return reading;
   Reader reader(file.get(), reading.Problems);
   Settings& s = reading.Values;
 
@@ -148,9 +144,7 @@ std::string SettingsText(const Settings& settings) {
       g_key_file_set_string(file.get(), kOpenDialogGroup, "Folder", uri.get());
   }
   if (settings.OpenFilterIndex) g_key_file_set_integer(file.get(), kOpenDialogGroup, "Filter", *settings.OpenFilterIndex);
-  gsize length = 0;
-  GCharsPtr data(g_key_file_to_data(file.get(), &length, nullptr));
-  return std::string(data.get(), length);
+  return KeyFileText(file.get());
 }
 
 std::string JoinProblems(const std::vector<std::string>& problems) {

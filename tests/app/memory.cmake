@@ -7,6 +7,7 @@ target_link_libraries(key_file_writer PRIVATE PkgConfig::GTK2)
 add_executable(memory_files_test
   ${CMAKE_CURRENT_LIST_DIR}/memory_files_test.cpp
   ${CMAKE_SOURCE_DIR}/app/key_file_store.cpp
+  ${CMAKE_SOURCE_DIR}/app/key_file_text.cpp
   ${CMAKE_SOURCE_DIR}/app/resume_positions.cpp
   ${CMAKE_SOURCE_DIR}/app/settings.cpp
 )

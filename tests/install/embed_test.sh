@@ -6,10 +6,7 @@ set -uo pipefail
 source_dir=$1
 build=$2
 clip=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/checks.sh"
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" --component development >"$work/install.log" 2>&1 ||
@@ -55,8 +52,4 @@ if [[ -x $work/pc_example ]]; then
   grep -q 'mplayer not found' "$work/noplayer.out" || fail "no player: $(cat "$work/noplayer.out")"
 fi
 
-if ((failures)); then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "embedding passes"
+finish "embedding passes"

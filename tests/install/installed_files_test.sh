@@ -4,10 +4,7 @@
 # Usage: installed_files_test.sh BUILD_DIR
 set -uo pipefail
 build=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/checks.sh"
 
 prefix=/opt/vidmora-test
 root=$work/root
@@ -60,8 +57,4 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT; do
 done
 zgrep -q '@[A-Z_]*@' "$manpage" && fail "manual page has unfilled placeholders"
 
-if ((failures)); then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "installed files pass"
+finish "installed files pass"
