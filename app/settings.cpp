@@ -108,7 +108,7 @@ SettingsReading ReadSettings(std::string_view keyFileText, const std::vector<Scr
       if (PlaceIsReachable(place, monitors))
         s.Place = place;
       else
-        reader.Bad(kWindowGroup, "Left/Top", "off every screen");
+        reading.Problems.push_back(std::string(kWindowGroup) + " place off every screen");
     } else if (!left && !top && !width && !height) {
       // Each missing or bad side has been named, or none was there.
     } else {

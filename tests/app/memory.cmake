@@ -23,3 +23,20 @@ target_compile_definitions(session_memory_test PRIVATE FAKE_CHILD="$<TARGET_FILE
 add_dependencies(session_memory_test fake_child)
 gtest_discover_tests(session_memory_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "gtk" TIMEOUT 120
   ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/session_memory_data")
+
+# The program itself, several instances at once, under the end-to-end test's harness.
+add_executable(memory_program_test
+  ${CMAKE_CURRENT_LIST_DIR}/memory_program_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e_desktop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e_program.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e_session.cpp
+  ${CMAKE_SOURCE_DIR}/app/key_file_text.cpp
+  ${CMAKE_SOURCE_DIR}/app/settings.cpp
+)
+target_link_libraries(memory_program_test PRIVATE vidmora_gtk_test_main X11::X11)
+target_compile_definitions(memory_program_test PRIVATE
+  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
+  VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}"
+  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+add_dependencies(memory_program_test vidmora vidmora_test_clips)
+gtest_discover_tests(memory_program_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "e2e" TIMEOUT 120 RUN_SERIAL TRUE)
