@@ -5,7 +5,13 @@ CMAKE_FLAGS ?=
 # `make test LABEL=unit` runs one part of the suite: unit, gtk, mplayer or e2e.
 LABEL ?=
 
+<<<<<<< HEAD
 .PHONY: run test build deps test-deps bench sanitize tidy clean
+=======
+.PHONY: run test build deps test-deps bench sanitize clean install package
+# Where `make install` puts the program; DESTDIR (staged installs) is passed on to CMake as is.
+PREFIX ?= /usr/local
+>>>>>>> issue10
 
 run: deps build
 	./$(BUILD)/vidmora
@@ -23,6 +29,19 @@ test-deps:
 build:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The program, its desktop entry, icons, metainfo and manual page, and the embeddable player
+# control with its headers, CMake package and pkg-config file, under $(PREFIX) (inside $(DESTDIR)).
+install: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD)
+
+# A Debian package of the program (CPack), in $(BUILD)/.
+package: test-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # Full stacks (fast_unwind_on_malloc=0) so that the suppressions of scripts/lsan.supp match.

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/main_form.h"
+#include "app/session_memory.h"
 #include "toolkit/application.h"
 #include "toolkit/child_reaper.h"
 
@@ -24,7 +25,9 @@ int main() {
       return 1;
     }
     // The first form created becomes the main form; CreateForm runs its FormCreate.
-    application.CreateForm<app::TForm1>();
+    app::TForm1* form = application.CreateForm<app::TForm1>();
+    // What was remembered from the last run, applied before the window is first shown.
+    app::SessionMemory memory(*form, app::DefaultMemoryFiles());
     application.Run();
     // Leaving this block destroys the application and with it the window, whose player view stops
     // a running player.

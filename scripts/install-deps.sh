@@ -6,8 +6,8 @@
 # Quick when nothing is missing: it asks dpkg first and calls apt-get only for what lacks.
 set -euo pipefail
 
-run_pkgs=(g++ cmake make pkg-config libgtk2.0-dev mplayer fonts-dejavu-core)
-test_pkgs=(xvfb xauth ffmpeg libgtest-dev libgmock-dev xdotool libxtst-dev locales)
+run_pkgs=(g++ cmake make pkg-config libgtk2.0-dev mplayer fonts-dejavu-core librsvg2-bin)
+test_pkgs=(xvfb xauth ffmpeg libgtest-dev libgmock-dev xdotool libxtst-dev locales desktop-file-utils appstream man-db groff-base lintian dpkg-dev)
 bench_pkgs=(libbenchmark-dev valgrind strace clang libclang-rt-14-dev python3 clang-tidy clang-format)
 
 case "${1:-run}" in

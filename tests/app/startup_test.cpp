@@ -104,6 +104,10 @@ TEST(StartUp, ProgramShowsItsWindowAndEndsWhenTheWindowIsClosed) {
   XSetErrorHandler(IgnoreXError);
   std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(nullptr));
   ASSERT_TRUE(display) << "no X display: run the tests under scripts/with-xvfb.sh";
+  // A fresh home: the program starts as on a new account and keeps what it saves out of the user's.
+  testsupport::TempDir home;
+  for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    setenv(variable, home.Path().c_str(), 1);
   Program program(VIDMORA_PROGRAM);
   ASSERT_TRUE(program.Started());
 

@@ -1,0 +1,12 @@
+// The desktop's list of recently used files (GTK's recent manager, shared by every GTK program of
+// the user): every file played is added to it.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// Adds a local file to the recent files; returns false for a name that is no local file.
+bool AddToRecentFiles(const std::string& file);
+
+}  // namespace app
