@@ -73,7 +73,6 @@ class Session {
   testsupport::Pixels View() const { return Grab(layout_.View()); }
   bool PositionShows(const std::string& text) { return text_.Shows(Grab(layout_.PositionLabelArea()), text); }
   bool LengthShows(const std::string& text) { return text_.Shows(Grab(layout_.LengthLabelArea()), text); }
-  bool MessageShows(const std::string& text) { return text_.Shows(Grab(layout_.MessageArea()), text); }
   // The time the position label shows, when it is one of the tenths of a second from 0 to `upTo`
   // (MPlayer reports positions in tenths); -1 otherwise.
   double PositionShown(double upTo);

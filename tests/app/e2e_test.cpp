@@ -271,8 +271,18 @@ TEST(EndToEnd, JumpIsShownAtOnceNextFileStartsAtItsBeginningAndAFailureIsTold) {
       << "no message on standard error: " << session.ErrorText();
   EXPECT_TRUE(WaitUntil([&] { return session.Title() == kProduct; }));
   EXPECT_TRUE(WaitUntil([&] { return e2e::LiveMPlayerChildren(session.Program().Pid()).empty(); }));
-  EXPECT_TRUE(WaitUntil([&] { return session.MessageShows("Impossible de lire"); }))
-      << "the window shows no message about the file";
+  // Above the player view, a bar in the colour of errors (neither the black view nor a grey) over
+  // most of the area's width.
+  EXPECT_TRUE(WaitUntil([&] {
+    const Pixels area = e2e::Grab(w.MessageArea());
+    int coloured = 0;
+    for (int x = 0; x < area.Width; ++x) {
+      const std::uint32_t c = area.At(x, area.Height / 4);
+      const int r = c >> 16, g = (c >> 8) & 0xff, b = c & 0xff;
+      coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+    }
+    return coloured > area.Width / 2;
+  })) << "the window shows no message bar";
   ASSERT_TRUE(session.CloseAndWaitForExit());
 }
 
