@@ -55,10 +55,8 @@ class CapturedStderr {
   int saved_ = -1;
 };
 
-// An audio driver that cannot open, so that sound alone finds no output on any machine.
-constexpr const char* kNoSoundOutput = " -ao alsa:device=vidmora_no_such_device";
+using faults::Media;
 
-enum class Media { NotMedia, Missing, SoundWithoutOutput };
 struct MediaCase {
   const char* Name;
   Media Kind;
@@ -70,23 +68,7 @@ class UnplayableFile : public WindowTest, public testing::WithParamInterface<Med
 TEST_P(UnplayableFile, IsToldAboveThePlayerViewUntilTheNextFilePlays) {
   CapturedStderr stderrFile;
   TempDir folder;
-  std::string file, reason;
-  switch (GetParam().Kind) {
-    case Media::NotMedia:
-      file = folder.File("notes.avi");
-      std::ofstream(file) << "These are notes, not a film.\n";
-      reason = "LAVF_header: av_open_input_stream() failed";
-      break;
-    case Media::Missing:
-      file = folder.File("chosen then deleted.avi");
-      reason = "File not found: '" + file + "'";
-      break;
-    case Media::SoundWithoutOutput:
-      file = faults::ToneClip();
-      Control->SetStartArguments(Control->StartArguments() + kNoSoundOutput);
-      reason = "Could not open/initialize audio device -> no sound.";
-      break;
-  }
+  const auto [file, reason] = faults::PrepareUnplayable(GetParam().Kind, folder, *Control);
   toolkit::TMessageBar* bar = Form->FailureBar;
   EXPECT_FALSE(bar->Visible());
   const int viewHeight = Control->Height();
