@@ -1,9 +1,12 @@
 #include "app/main_form.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "app/playback_failure.h"
 #include "app/time_text.h"
+#include "app/window_look.h"
 
 namespace app {
 
@@ -49,6 +52,7 @@ void TForm1::BuildComponents() {
   SetBounds(360, 119, 600, 300);
   SetCaption("Form1");
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+  ApplyWindowLook(*this);
 
   // Made parents first, so that at destruction (newest first) every child goes before its parent
   // and the player view stops its player while its video window still exists.
@@ -109,11 +113,21 @@ void TForm1::BuildComponents() {
 
   OpenDialog1 = Make<toolkit::TOpenDialog>();
   OpenDialog1->Name = "OpenDialog1";
+
+  FailureBar = Make<toolkit::TMessageBar>();
+  FailureBar->Name = "FailureBar";
+  Place(*FailureBar, *Panel3, 1, 1, 598, 40, TAlign::alTop);
 }
 
 void TForm1::AttachTrackBarChange() {
   TrackBarVideo->OnChange = [this](TObject* Sender) { TrackBarVideoChange(Sender); };
 }
+
+TForm1::TrackBarChangeDetached::TrackBarChangeDetached(TForm1& form) : form_(form) {
+  form_.TrackBarVideo->OnChange = nullptr;
+}
+
+TForm1::TrackBarChangeDetached::~TrackBarChangeDetached() { form_.AttachTrackBarChange(); }
 
 void TForm1::FormCreate(TObject* /*Sender*/) {
   SetCaption(kProductCaption);
@@ -159,8 +173,14 @@ void TForm1::BtPositionClick(TObject* /*Sender*/) {
 
 void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
   showing_playback_ = true;
+  FailureBar->Dismiss();
   SetCaption(MPlayerControl1->Filename());
-  TrackBarVideo->SetMax(WholeSeconds(MPlayerControl1->Duration()));
+  {
+    // A lower maximum clamps the thumb, and the track bar reports that as a change: attached, the
+    // change handler would seek the new file to the end of its range. A range set here never seeks.
+    const TrackBarChangeDetached detached(*this);
+    TrackBarVideo->SetMax(WholeSeconds(MPlayerControl1->Duration()));
+  }
   LbDuree->SetCaption(FormatTime(MPlayerControl1->Duration()));
 }
 
@@ -170,15 +190,14 @@ void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
   // plays.
   if (!showing_playback_) return;
   if (!(MPlayerControl1->Duration() > 0.0f)) return;
+  // MPlayer can report a position past the length it announced (at the end of a file, after a seek
+  // near it); the window never shows more than the length it shows.
+  const float shown = std::min(APosition, MPlayerControl1->Duration());
   // The track bar reports changes made by code too; attached, moving the thumb here would seek the
-  // player back to the truncated second. Re-attached on every way out.
-  struct Reattach {
-    TForm1* form;
-    ~Reattach() { form->AttachTrackBarChange(); }
-  } reattach{this};
-  TrackBarVideo->OnChange = nullptr;
-  TrackBarVideo->SetPosition(WholeSeconds(APosition));
-  LbPos->SetCaption(FormatTime(APosition));
+  // player back to the truncated second.
+  const TrackBarChangeDetached detached(*this);
+  TrackBarVideo->SetPosition(WholeSeconds(shown));
+  LbPos->SetCaption(FormatTime(shown));
 }
 
 void TForm1::MPlayerControl1Stop(TObject* /*Sender*/) {
@@ -186,6 +205,8 @@ void TForm1::MPlayerControl1Stop(TObject* /*Sender*/) {
   // At shutdown the player view stops its player while the window is being destroyed.
   if (IsDestroying()) return;
   SetCaption(kProductCaption);
+  // Whatever started the player: a failed end is told here.
+  TellPlaybackFailure(*FailureBar, MPlayerControl1->Filename(), MPlayerControl1->LastEnd());
 }
 
 void TForm1::TrackBarVideoChange(TObject* /*Sender*/) {

@@ -7,6 +7,7 @@
 #include "toolkit/button.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
+#include "toolkit/message_bar.h"
 #include "toolkit/open_dialog.h"
 #include "toolkit/panel.h"
 #include "toolkit/track_bar.h"
@@ -39,6 +40,8 @@ class TForm1 : public toolkit::TForm {
   toolkit::TPanel* Panel2 = nullptr;
   toolkit::TPanel* Panel3 = nullptr;
   toolkit::TTrackBar* TrackBarVideo = nullptr;
+  // Above the player view, shown only when a file could not be played or playback broke off.
+  toolkit::TMessageBar* FailureBar = nullptr;
 
   void BtOuvrirClick(TObject* Sender);
   void BtReculerClick(TObject* Sender);
@@ -54,6 +57,18 @@ class TForm1 : public toolkit::TForm {
  private:
   void BuildComponents();
   void AttachTrackBarChange();
+  // Keeps the track bar's change handler off while the window itself moves the thumb or sets the
+  // range, so that only the user's moves seek; attached again on every way out.
+  class TrackBarChangeDetached {
+   public:
+    explicit TrackBarChangeDetached(TForm1& form);
+    ~TrackBarChangeDetached();
+    TrackBarChangeDetached(const TrackBarChangeDetached&) = delete;
+    TrackBarChangeDetached& operator=(const TrackBarChangeDetached&) = delete;
+
+   private:
+    TForm1& form_;
+  };
 
   // Between OnPlay and OnStop: positions are shown only for a playback the window has announced.
   bool showing_playback_ = false;

@@ -7,11 +7,13 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <glib.h>
 
 #include "player/command_line.h"
 #include "player/executable_lookup.h"
+#include "player/gtk2/surface_resize.h"
 #include "player/gtk2/ws_mplayer_control.h"
 #include "player/numbers.h"
 #include "player/output_lines.h"
@@ -34,6 +36,10 @@ const bool kSurfaceRegistered = [] {
 // the monotonic clock: a wall clock set back (by hand or at a daylight-saving change) would otherwise
 // stop the polls until it caught up again.
 constexpr std::int64_t kPollIntervalMicroseconds = 500000;
+
+// How long the view keeps a new size before a paused picture is drawn again at it (a window being
+// dragged larger changes size many times in a row).
+constexpr std::int64_t kRedrawQuietMicroseconds = 100000;
 
 // MPlayer gets this long to obey "quit" before it is terminated.
 constexpr std::chrono::milliseconds kQuitGrace{3000};
@@ -173,6 +179,13 @@ void TCustomMPlayerControl::Play() {
     if (!*alive) return;
   }
   ResetPlaybackInfo();
+  // A new player answers only the queries sent to it.
+  status_.TimeQueriesUnanswered = 0;
+  status_.StaleTimeAnswers = 0;
+  end_reasons_.Clear();
+  playback_began_ = false;
+  redraw_after_ = 0;
+  last_end_ = {};
   player_process_ = std::move(process);
   ++process_generation_;
   try {
@@ -187,7 +200,9 @@ void TCustomMPlayerControl::Play() {
 
 void TCustomMPlayerControl::Stop() {
   if (!player_process_) return;
-  DebugLn("ExitStatus=" + std::to_string(player_process_->ExitStatus()));
+  const int exitStatus = player_process_->ExitStatus();
+  DebugLn("ExitStatus=" + std::to_string(exitStatus));
+  last_end_ = {!std::exchange(ended_by_itself_, false), playback_began_, exitStatus, end_reasons_.Reason()};
   status_.Paused = false;
   status_.Duration = -1.0f;
   if (poll_timer_) poll_timer_->SetEnabled(false);
@@ -252,6 +267,8 @@ float TCustomMPlayerControl::Position() {
 void TCustomMPlayerControl::SetPosition(float value) {
   if (!IsRunning()) return;
   status_.Position = value > 0.0f ? value : 0.0f;
+  // The answers to the time queries already sent tell where the player was before this seek.
+  status_.StaleTimeAnswers = status_.TimeQueriesUnanswered;
   DebugLn("Set Position to  " + FormatFixed3(status_.Position));
   SendPlayerCommand(SeekCommand(status_.Position));
 }
@@ -304,10 +321,15 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
     // The clock comes first: IsRunning asks the kernel (waitpid), and most ticks do not poll. The
     // queries then go straight to the player that was just seen running.
     const std::int64_t now = g_get_monotonic_time();
+    if (redraw_after_ != 0 && now >= redraw_after_) {
+      redraw_after_ = 0;
+      if (status_.Paused && IsRunning()) player_process_->WriteInput(CommandLineFor(kRedrawCommand));
+    }
     if ((last_poll_time_ == 0 || now - last_poll_time_ > kPollIntervalMicroseconds) && IsRunning()) {
       if (OnPlaying && !status_.Paused) {
         player_process_->WriteInput(CommandLineFor(kTimeQuery));
         status_.TimeQueryPending = true;
+        ++status_.TimeQueriesUnanswered;
       }
       if (status_.VolumeQueryPending) player_process_->WriteInput(CommandLineFor(kVolumeQuery));
       last_poll_time_ = g_get_monotonic_time();
@@ -324,6 +346,11 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       if (walk.Abandoned || gone()) return;
       started = walk.Started;
       exited = walk.Exited;
+      end_reasons_.Take(output_lines_->Items());
+      if (started && !playback_began_) {
+        playback_began_ = true;
+        end_reasons_.PlaybackBegan();
+      }
       if (OnFeedback && !output_lines_->Empty()) {
         OnFeedback(this, *output_lines_);
         if (gone()) return;
@@ -340,6 +367,7 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
           status_.VolumeQueryPending = false;
         }
       }
+      end_reasons_.Take(errors.Items());
       if (OnError) {
         OnError(this, errors);
         if (gone()) return;
@@ -355,7 +383,10 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
     OnPlaying(this, status_.Position);
     if (gone()) return;
   }
-  if (!IsRunning() || exited) Stop();
+  if (!IsRunning() || exited) {
+    ended_by_itself_ = true;
+    Stop();
+  }
 }
 
 // ---- Painting and messages ----
@@ -372,6 +403,17 @@ void TCustomMPlayerControl::EraseBackground(GdkDrawable* dc) {
   canvas_->Brush.Color = toolkit::clSilver;
   canvas_->Rectangle(0, 0, Width(), Height());
   if (dc) canvas_->Release();
+}
+
+void TCustomMPlayerControl::HandleCreated() {
+  if (!IsDesigning()) WatchSurfaceSize(*this, [this] { SurfaceResized(); });
+}
+
+void TCustomMPlayerControl::SurfaceResized() {
+  // A playing MPlayer draws its next frame at the new size by itself. A paused one is asked to draw
+  // again by the next poll tick once the view has kept its size for a moment: asked at once, MPlayer
+  // would draw before it has seen its window's new size, and then clear the window on seeing it.
+  if (IsRunning() && status_.Paused) redraw_after_ = g_get_monotonic_time() + kRedrawQuietMicroseconds;
 }
 
 void TCustomMPlayerControl::WMSize(toolkit::TLMSize& message) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "player/player_end.h"
 #include "player/status_walk.h"
 #include "toolkit/canvas.h"
 #include "toolkit/process.h"
@@ -84,6 +85,8 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   toolkit::TTimer* PollTimer() const { return poll_timer_.get(); }
   toolkit::TProcessUTF8* PlayerProcess() const { return player_process_.get(); }
   TStringList* OutputLines() const { return output_lines_.get(); }
+  // How the last player ended: kept from its Stop (readable in OnStop) until the next Play.
+  const TPlayerEnd& LastEnd() const { return last_end_; }
 
   TOnError OnError;
   TOnFeedback OnFeedback;
@@ -98,10 +101,13 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
  protected:
   void WMSize(toolkit::TLMSize& message) override;
   void WMPaint(toolkit::TLMPaint& message) override;
+  void HandleCreated() override;
 
  private:
   class WalkSink;
   friend class WalkSink;
+  // The video surface took a new size: a paused picture is drawn again at that size.
+  void SurfaceResized();
 
   std::string filename_;
   std::string image_path_;
@@ -117,6 +123,13 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   std::int64_t last_poll_time_ = 0;
   PlaybackStatus status_;
   std::unique_ptr<TStringList> output_lines_;
+  // What is learnt of the running player's end while it runs.
+  EndReasonWatch end_reasons_;
+  bool playback_began_ = false;
+  bool ended_by_itself_ = false;  // set by the poll just before it stops a player that ended
+  TPlayerEnd last_end_;
+  // Monotonic microseconds after which the next tick has a paused picture drawn again (0: none due).
+  std::int64_t redraw_after_ = 0;
 
   // Cleared when the control is destroyed; a tick checks it after every event it raised.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

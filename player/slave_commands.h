@@ -30,6 +30,11 @@ std::string VolumeCommand(std::int32_t volume);        // "volume N 1"
 std::string SeekCommand(float seconds);                // "pausing_keep seek %.3f 2"
 inline constexpr std::string_view kPauseCommand = "pause";
 inline constexpr std::string_view kScreenshotCommand = "screenshot 0";
+// A relative seek by 0 that keeps a paused player paused: with "-vo x11" MPlayer draws nothing while
+// paused, not even after its window changed size, but it draws the frame a seek lands on, at the
+// window's size. ("pausing_keep_force seek 0 0" resumes playback instead, and "frame_step" draws
+// nothing either.)
+inline constexpr std::string_view kRedrawCommand = "pausing_keep seek 0 0";
 inline constexpr std::string_view kQuitCommand = "quit";
 inline constexpr std::string_view kTimeQuery = "get_time_pos";
 inline constexpr std::string_view kVolumeQuery = "get_property volume";

@@ -1,5 +1,6 @@
 #include "player/status_walk.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -39,21 +40,13 @@ void RemoveConsumed(std::vector<std::string>& lines, const std::vector<bool>& co
 }
 
 // Applies one answer line; returns true when the line is consumed.
-bool ApplyAnswer(const ClassifiedLine& line, PlaybackStatus& status, const WalkOptions& options,
-                 StatusWalkSink& sink, TakenKeys& taken, WalkResult& result) {
+bool ApplyAnswer(const ClassifiedLine& line, PlaybackStatus& status, TakenKeys& taken, WalkResult& result) {
   const std::string_view value = line.Value;
   switch (line.Key) {
     case AnswerKey::TimePosition:
-      // Only the answer to our own pending query is taken; once taken, the query is answered, so an
-      // earlier answer in the same read stays in the list.
-      if (!options.OnPlayingAssigned || !status.TimeQueryPending) return false;
-      // The same position twice: playback may have stopped moving, so ask whether it is paused.
-      if (value == status.LastTimeAnswer) sink.SendPauseQuery();
-      status.LastTimeAnswer = value;
-      status.Position =
-          StoreAsFloat(ReadNumber(value, 0.0) - static_cast<double>(status.StartTime));
-      status.TimeQueryPending = false;
-      return true;
+      // Settled once the whole read is known (TimeAnswers), as only then is it known which of the
+      // read's answers are stale.
+      return false;
     case AnswerKey::Volume:
       if (taken.TakeFirst(line.Key)) status.Volume = ReadVolume(value);
       status.VolumeQueryPending = false;
@@ -89,6 +82,40 @@ bool ApplyAnswer(const ClassifiedLine& line, PlaybackStatus& status, const WalkO
   return false;
 }
 
+// The time-position answers of one read: how many, and the latest.
+struct TimeAnswers {
+  std::uint32_t Count = 0;
+  std::size_t Latest = 0;
+  std::string Value;  // of the latest, lower-cased
+
+  void Seen(std::size_t index, std::string_view value) {
+    if (Count++ == 0) {
+      Latest = index;
+      Value = value;
+    }
+  }
+
+  // Counts the answers against the queries and takes the latest one unless it answers a query sent
+  // before the latest position write; returns true when that line is consumed.
+  bool Settle(PlaybackStatus& status, const WalkOptions& options, StatusWalkSink& sink) const {
+    if (Count == 0) return false;
+    const std::uint32_t stale = std::min(status.StaleTimeAnswers, Count);
+    status.StaleTimeAnswers -= stale;
+    status.TimeQueriesUnanswered -= std::min(status.TimeQueriesUnanswered, Count);
+    // Every answer of the read was asked for before the seek: the stored target stays.
+    if (stale == Count) return false;
+    // Only the answer to our own pending query is taken; once taken, the query is answered, so an
+    // earlier answer in the same read stays in the list.
+    if (!options.OnPlayingAssigned || !status.TimeQueryPending) return false;
+    // The same position twice: playback may have stopped moving, so ask whether it is paused.
+    if (Value == status.LastTimeAnswer) sink.SendPauseQuery();
+    status.LastTimeAnswer = Value;
+    status.Position = StoreAsFloat(ReadNumber(Value, 0.0) - static_cast<double>(status.StartTime));
+    status.TimeQueryPending = false;
+    return true;
+  }
+};
+
 }  // namespace
 
 WalkResult WalkOutputLines(std::vector<std::string>& lines, PlaybackStatus& status,
@@ -98,13 +125,20 @@ WalkResult WalkOutputLines(std::vector<std::string>& lines, PlaybackStatus& stat
   std::vector<bool> consumed(lines.size(), false);
   bool anyConsumed = false;
   std::string lowered;  // reused for every line: one buffer for the whole walk
+  TimeAnswers timeAnswers;
+  auto settleTimeAnswers = [&] {
+    if (!timeAnswers.Settle(status, options, sink)) return;
+    consumed[timeAnswers.Latest] = true;
+    anyConsumed = true;
+  };
 
   for (std::size_t i = lines.size(); i-- > 0;) {
     AssignLowerAscii(lowered, lines[i]);
     const ClassifiedLine line = ClassifyLine(lowered);
     switch (line.Kind) {
       case LineKind::Answer:
-        if (ApplyAnswer(line, status, options, sink, taken, result)) {
+        if (line.Key == AnswerKey::TimePosition) timeAnswers.Seen(i, line.Value);
+        if (ApplyAnswer(line, status, taken, result)) {
           consumed[i] = true;
           anyConsumed = true;
         }
@@ -121,6 +155,7 @@ WalkResult WalkOutputLines(std::vector<std::string>& lines, PlaybackStatus& stat
           return result;
         }
         if (next == StatusWalkSink::Next::Finish) {
+          settleTimeAnswers();
           RemoveConsumed(lines, consumed);
           return result;
         }
@@ -134,6 +169,7 @@ WalkResult WalkOutputLines(std::vector<std::string>& lines, PlaybackStatus& stat
         break;
     }
   }
+  settleTimeAnswers();
   if (anyConsumed) RemoveConsumed(lines, consumed);
   return result;
 }

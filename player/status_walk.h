@@ -34,6 +34,11 @@ struct PlaybackStatus {
   float Position = 0.0f;
   std::string LastTimeAnswer;
   bool TimeQueryPending = false;
+  // MPlayer answers its queries in the order they came. The time queries sent to the running player
+  // and not answered yet, and how many of the answers still to come were asked for before the latest
+  // position write: those tell a position from before the seek and are not taken.
+  std::uint32_t TimeQueriesUnanswered = 0;
+  std::uint32_t StaleTimeAnswers = 0;
   bool VolumeQueryPending = false;
   float StartTime = 0.0f;
   float Duration = 0.0f;
@@ -70,7 +75,9 @@ struct WalkResult {
   bool Abandoned = false;
 };
 
-// Walks `lines` (as read, not lower-cased) from the last to the first. Within the read, the latest
+// Walks `lines` (as read, not lower-cased) from the last to the first. Time-position answers are
+// counted against the queries they answer; the latest of the read is taken unless every one of them
+// answers a query sent before the latest position write. Within the read, the latest
 // line carrying a key gives that key's value; which lines are removed does not depend on that (every
 // volume answer, the time answer taken, the screenshot and "sending vfctrl_screenshot!" lines).
 // Text values are stored lower-cased.

@@ -51,9 +51,12 @@ void TForm::AfterConstruction() {
 
 NativeWidget TForm::CreateNativeWidget(const TCreateParams& /*params*/) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  // Named after the form, so that a style can be given to this window's widgets alone.
+  if (!Name.empty()) gtk_widget_set_name(window, Name.c_str());
   gtk_window_set_title(GTK_WINDOW(window), Caption().c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), Width(), Height());
   gtk_window_move(GTK_WINDOW(window), Left(), Top());
+  ApplyMinimumSize(GTK_WINDOW(window));
   GtkWidget* client = gtk_fixed_new();
   gtk_fixed_set_has_window(GTK_FIXED(client), TRUE);
   g_signal_connect_after(client, "size-request", G_CALLBACK(RequestNoSize), nullptr);
@@ -65,6 +68,20 @@ NativeWidget TForm::CreateNativeWidget(const TCreateParams& /*params*/) {
 void TForm::ConnectStandardSignals(GtkWidget* top) {
   g_signal_connect(top, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(ClientWidget(), "size-allocate", G_CALLBACK(FormSignals::OnClientAllocate), this);
+}
+
+void TForm::SetMinimumSize(int width, int height) {
+  min_width_ = width > 0 ? width : 0;
+  min_height_ = height > 0 ? height : 0;
+  if (HandleAllocated()) ApplyMinimumSize(GTK_WINDOW(Handle()));
+}
+
+void TForm::ApplyMinimumSize(GtkWindow* window) const {
+  GdkGeometry hints{};
+  hints.min_width = min_width_;
+  hints.min_height = min_height_;
+  gtk_window_set_geometry_hints(window, nullptr, &hints,
+                                min_width_ > 0 || min_height_ > 0 ? GDK_HINT_MIN_SIZE : GdkWindowHints{});
 }
 
 void TForm::Show() {

@@ -15,6 +15,11 @@ class TForm : public TWinControl {
   void Show();
   void Close();
   bool Showing() const { return showing_; }
+  // The smallest client area the user can give the window (0 for no limit); GTK and the window
+  // manager keep to it.
+  void SetMinimumSize(int width, int height);
+  int MinimumWidth() const { return min_width_; }
+  int MinimumHeight() const { return min_height_; }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnClose;
@@ -32,6 +37,9 @@ class TForm : public TWinControl {
   bool syncing_from_widget_ = false;  // the window reported its size: nothing to push back
   bool created_ = false;
   bool closing_ = false;
+  int min_width_ = 0;
+  int min_height_ = 0;
+  void ApplyMinimumSize(GtkWindow* window) const;
 };
 
 }  // namespace toolkit

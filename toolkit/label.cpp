@@ -1,5 +1,7 @@
 #include "toolkit/label.h"
 
+#include "toolkit/application.h"
+
 namespace toolkit {
 
 TLabel::TLabel(TComponent* owner) : TWinControl(owner) { SetInitialBounds(0, 0, 40, 17); }
@@ -12,6 +14,12 @@ NativeWidget TLabel::CreateNativeWidget(const TCreateParams& /*params*/) {
   gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.0f);
   gtk_container_add(GTK_CONTAINER(box), label);
   gtk_widget_show(label);
+  // The label's style (its font) is settled once it sits in its window, and may change later: the
+  // width follows.
+  g_signal_connect_after(label, "style-set", G_CALLBACK(+[](GtkWidget*, GtkStyle*, gpointer data) {
+                           GuardCallback([&] { static_cast<TLabel*>(data)->AdjustSize(); });
+                         }),
+                         this);
   return {box, nullptr};
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/open_dialog.h"
 
+#include <algorithm>
+
 #include <gtk/gtk.h>
 
 namespace toolkit {
@@ -42,24 +44,36 @@ bool TOpenDialog::Execute() {
                                                   GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_CANCEL,
                                                   GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  if (!FileName.empty()) gtk_file_chooser_set_filename(chooser, FileName.c_str());
+  // The entry is set after the name: the chooser drops its entry (a blank box, every file listed) when
+  // the name given does not pass it, and the entry shown must be the one in effect.
   const std::vector<FileFilter> filters = ParseFilter(Filter);
-  int index = 1;
+  std::vector<GtkFileFilter*> added;
   for (const FileFilter& f : filters) {
     GtkFileFilter* gf = gtk_file_filter_new();
     gtk_file_filter_set_name(gf, f.Name.c_str());
     for (const std::string& pattern : f.Patterns) gtk_file_filter_add_pattern(gf, pattern.c_str());
-    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), gf);
-    if (index == FilterIndex) gtk_file_chooser_set_filter(GTK_FILE_CHOOSER(dialog), gf);
-    ++index;
+    gtk_file_chooser_add_filter(chooser, gf);
+    added.push_back(gf);
   }
-  if (!FileName.empty()) gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), FileName.c_str());
+  if (FilterIndex >= 1 && static_cast<std::size_t>(FilterIndex) <= added.size())
+    gtk_file_chooser_set_filter(chooser, added[static_cast<std::size_t>(FilterIndex) - 1]);
   if (OnShow) OnShow(dialog);
-  const bool accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
-  if (accepted) {
-    if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-      FileName = name;
+  // "Open" with no file chosen (the empty "Recently Used" view, say) is no choice: the dialog stays.
+  bool accepted = false;
+  while (!accepted && gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    gchar* name = gtk_file_chooser_get_filename(chooser);
+    if (!name || !*name) {
       g_free(name);
+      continue;
     }
+    FileName = name;
+    g_free(name);
+    accepted = true;
+    // The entry the file was chosen through is the one the next opening shows.
+    const auto chosen = std::find(added.begin(), added.end(), gtk_file_chooser_get_filter(chooser));
+    if (chosen != added.end()) FilterIndex = static_cast<int>(chosen - added.begin()) + 1;
   }
   gtk_widget_destroy(dialog);
   return accepted;

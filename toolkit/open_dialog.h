@@ -29,7 +29,8 @@ class TOpenDialog : public TComponent {
   std::string FileName;
   std::string Title;
 
-  // Shows the dialog modally; true when the user chose a file (then in FileName).
+  // Shows the dialog modally; true when the user chose a file (then in FileName, and the entry it was
+  // chosen through in FilterIndex). "Open" with no file chosen leaves the dialog open.
   bool Execute();
 
   // Called with the dialog while it is shown (tests drive it through this).

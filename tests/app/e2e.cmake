@@ -17,7 +17,8 @@ target_link_libraries(e2e_test PRIVATE vidmora_gtk_test_main X11::X11)
 target_compile_definitions(e2e_test PRIVATE
   VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
   VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}"
-  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi"
+  VIDMORA_E2E_LONG_CLIP="${VIDMORA_CLIPS}/clip90.avi")
 add_dependencies(e2e_test vidmora vidmora_test_clips)
 # Serial: the test moves the one pointer of the display and types into whichever window has the
 # keyboard, and the other tests' windows open at the same place as the program's.

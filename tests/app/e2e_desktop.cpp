@@ -13,6 +13,8 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
+#include "app/window_look.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -98,6 +100,10 @@ testsupport::Pixels RenderReference(const std::string& text) {
   gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), TRUE);
   GtkWidget* label = gtk_label_new(text.c_str());
   gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.0f);
+  // In the font the program's window uses.
+  PangoFontDescription* font = pango_font_description_from_string(app::kWindowFont);
+  gtk_widget_modify_font(label, font);
+  pango_font_description_free(font);
   gtk_container_add(GTK_CONTAINER(box), label);
   gtk_container_add(GTK_CONTAINER(window.get()), box);
   gtk_window_move(GTK_WINDOW(window.get()), 0, gdk_screen_get_height(gdk_screen_get_default()) - 60);

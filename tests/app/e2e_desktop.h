@@ -45,7 +45,7 @@ testsupport::Pixels Grab(const Rect& area);
 bool SavePng(const Rect& area, const std::string& path);
 
 // Reads texts off the screen by comparison: a text counts as shown when the dark pixels of a label
-// with that text, rendered here with GTK's default style, reappear pixel for pixel somewhere in the
+// with that text, rendered here in the window's font, reappear pixel for pixel somewhere in the
 // image. Rendered labels are kept for the next question.
 class TextFinder {
  public:

@@ -131,6 +131,15 @@ XWindow Session::OpenDialog() {
 // "/" brings up the location field: the chooser first opens on its recently used files, where Ctrl+L
 // does nothing. Then the full path replaces whatever the field holds, and Return opens it.
 ::testing::AssertionResult Session::OpenFile(const std::string& path) {
+  if (auto chosen = ChooseFile(path); !chosen) return chosen;
+  if (!WaitUntil([&] { return Title() == path; }))
+    return ::testing::AssertionFailure() << "the title reads \"" << Title() << "\", not the file's path";
+  return ::testing::AssertionSuccess();
+}
+
+std::string Session::ErrorText() const { return testsupport::ReadFile(tmp_.File("stderr.txt")); }
+
+::testing::AssertionResult Session::ChooseFile(const std::string& path) {
   const XWindow dialog = OpenDialog();
   if (!dialog) return ::testing::AssertionFailure() << "the file chooser did not open";
   const Rect area = ScreenRect(dialog);
@@ -142,8 +151,6 @@ XWindow Session::OpenDialog() {
   if (!Keys("ctrl+a") || !Type(path) || !Keys("Return")) return ::testing::AssertionFailure() << "xdotool failed";
   if (!WaitUntil([&] { return !DialogOpen(); }))
     return ::testing::AssertionFailure() << "the file chooser stayed open after Return";
-  if (!WaitUntil([&] { return Title() == path; }))
-    return ::testing::AssertionFailure() << "the title reads \"" << Title() << "\", not the file's path";
   return ::testing::AssertionSuccess();
 }
 

@@ -37,6 +37,8 @@ struct Layout {
   Rect PositionLabelArea() const { return Client.Sub(0, Client.H - 50, Client.W / 2, 50); }
   Rect LengthLabelArea() const { return Client.Sub(Client.W / 2, Client.H - 50, Client.W - Client.W / 2, 50); }
   Rect TrackBar() const { return Client.Sub(76, Client.H - 42, 448, 40); }
+  // The top of the player's area, where a message about a failed file appears.
+  Rect MessageArea() const { return Client.Sub(1, 51, Client.W - 2, 60); }
 };
 
 // The clip's length as MPlayer itself reports it, read independently of the program; -1 if unknown.
@@ -85,6 +87,10 @@ class Session {
   // Picks `path` in the file chooser by typing it; returns once the chooser has gone and the
   // window shows the file as its title.
   ::testing::AssertionResult OpenFile(const std::string& path);
+  // Picks `path` in the file chooser the same way; returns once the chooser has gone.
+  ::testing::AssertionResult ChooseFile(const std::string& path);
+  // What the program wrote to standard error so far.
+  std::string ErrorText() const;
   // Waits until the player view shows the clip moving.
   ::testing::AssertionResult WaitForMovingPicture();
   // Presses a button that writes the position and returns the numbers of the "Get Position" and

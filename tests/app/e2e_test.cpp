@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -205,9 +207,6 @@ TEST(EndToEnd, JumpButtonPausesAndSeeksCancelChangesNothingCloseWhilePaused) {
   ASSERT_TRUE(WaitUntil([&] { return !SetPositionLines(session.Lines(), before).empty(); }));
   EXPECT_EQ(SetPositionLines(session.Lines(), before), std::vector<std::string>{"Set Position to  60.000"});
   ASSERT_TRUE(Session::WaitForStill([&] { return session.View(); }, 800ms)) << "the jump button did not pause";
-  // The position label is not checked here: the answer to a time query sent just before the click
-  // can arrive after it and is then taken as the position, so the label may show that instead of
-  // one minute.
   EXPECT_EQ(session.MPlayer(), player);
 
   // A cancelled chooser: same player, same title, still paused, nothing logged.
@@ -229,6 +228,65 @@ TEST(EndToEnd, JumpButtonPausesAndSeeksCancelChangesNothingCloseWhilePaused) {
   const auto lines = session.Lines();
   EXPECT_NE(std::find(lines.begin() + beforeCancel, lines.end(), "ExitStatus=-1"), lines.end());
   EXPECT_TRUE(WaitUntil([&] { return !e2e::MPlayerAlive(player); })) << "the paused MPlayer outlived the program";
+}
+
+// A long clip: the jump button shows one minute at once and the next step counts from it; a shorter
+// clip opened next starts at its beginning; a file that is not media is told in the window.
+TEST(EndToEnd, JumpIsShownAtOnceNextFileStartsAtItsBeginningAndAFailureIsTold) {
+  Session session(VIDMORA_E2E_LONG_CLIP);
+  ASSERT_TRUE(session.FindWindow());
+  const Layout& w = session.Window();
+  ASSERT_TRUE(session.OpenFile(session.Clip()));
+  ASSERT_TRUE(session.WaitForMovingPicture());
+  ASSERT_TRUE(WaitUntil([&] { return session.PositionShown(5.0) >= 0.5; }));
+
+  // "00:01:00,000" while playing: the label shows one minute while paused, and stays there; "-->"
+  // reads one minute and goes to 61 s.
+  const std::size_t beforeJump = session.Lines().size();
+  ASSERT_TRUE(session.Click(w.Jump()));
+  ASSERT_TRUE(WaitUntil([&] { return !SetPositionLines(session.Lines(), beforeJump).empty(); }));
+  EXPECT_TRUE(WaitUntil([&] { return session.PositionShows("00:01:00,000"); }))
+      << "the position label does not show the jump's target";
+  ASSERT_TRUE(Session::WaitForStill([&] { return session.View(); }, 800ms));
+  EXPECT_TRUE(session.PositionShows("00:01:00,000")) << "a late answer took the target back";
+  double read = 0, written = 0;
+  ASSERT_TRUE(session.Step(w.Avancer(), read, written));
+  EXPECT_EQ(Fixed3(read), "60.000");
+  EXPECT_EQ(Fixed3(written), "61.000");
+  EXPECT_TRUE(WaitUntil([&] { return session.PositionShows("00:01:01,000"); }));
+
+  // A 3 s clip over the thumb at 61: it plays from its start, and nothing seeks it.
+  const std::string shortClip = session.Clip() + ".short.avi";
+  std::filesystem::copy_file(VIDMORA_E2E_CLIP, shortClip);
+  const std::size_t beforeShort = session.Lines().size();
+  ASSERT_TRUE(session.OpenFile(shortClip));
+  ASSERT_TRUE(session.WaitForMovingPicture());
+  EXPECT_TRUE(WaitUntil([&] { return session.PositionShown(1.0) >= 0.1; }))
+      << "the short clip's first positions are not at its start";
+  EXPECT_TRUE(SetPositionLines(session.Lines(), beforeShort).empty()) << "opening the short clip sought";
+
+  // Notes named like a film: the window says so, with MPlayer's reason, and the title is back.
+  const std::string notes = session.Clip() + ".notes.avi";
+  std::ofstream(notes) << "These are notes, not a film.\n";
+  ASSERT_TRUE(session.ChooseFile(notes));
+  const std::string message = "Impossible de lire « " + notes + " » : ";
+  EXPECT_TRUE(WaitUntil([&] { return session.ErrorText().find(message) != std::string::npos; }))
+      << "no message on standard error: " << session.ErrorText();
+  EXPECT_TRUE(WaitUntil([&] { return session.Title() == kProduct; }));
+  EXPECT_TRUE(WaitUntil([&] { return e2e::LiveMPlayerChildren(session.Program().Pid()).empty(); }));
+  // Above the player view, a bar in the colour of errors (neither the black view nor a grey) over
+  // most of the area's width.
+  EXPECT_TRUE(WaitUntil([&] {
+    const Pixels area = e2e::Grab(w.MessageArea());
+    int coloured = 0;
+    for (int x = 0; x < area.Width; ++x) {
+      const std::uint32_t c = area.At(x, area.Height / 4);
+      const int r = c >> 16, g = (c >> 8) & 0xff, b = c & 0xff;
+      coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+    }
+    return coloured > area.Width / 2;
+  })) << "the window shows no message bar";
+  ASSERT_TRUE(session.CloseAndWaitForExit());
 }
 
 }  // namespace

@@ -245,6 +245,31 @@ TEST_F(MainFormTest, ComponentsSitWhereTheLayoutPutsThem) {
   EXPECT_EQ(client->allocation.height, 300);
 }
 
+// Every caption is read whole in its 75 x 25 button, and a time label at its widest keeps off the
+// track bar at the window's default size. The sizes are GTK's own: the text's layout against the
+// room the button gives its label.
+TEST_F(MainFormTest, CaptionsFitTheirButtonsAndTimeLabelsKeepOffTheTrackBar) {
+  form_->Show();
+  for (toolkit::TButton* button :
+       {form_->BtOuvrir, form_->BtReculer, form_->BtAvancer, form_->BtPlay, form_->BtPosition}) {
+    SCOPED_TRACE(button->Caption());
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(button->Handle()));
+    ASSERT_TRUE(WaitUntil([&] { return button->Handle()->allocation.width == 75 && label->allocation.width > 1; }));
+    int textWidth = 0, textHeight = 0;
+    pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &textWidth, &textHeight);
+    EXPECT_LE(textWidth, label->allocation.width);
+    EXPECT_LE(textHeight, label->allocation.height);
+    EXPECT_EQ(button->Handle()->allocation.height, 25);
+  }
+  for (const char* time : {"00:00:00,000", "23:59:59,999", "88:88:88,888"}) {
+    SCOPED_TRACE(time);
+    form_->LbPos->SetCaption(time);
+    form_->LbDuree->SetCaption(time);
+    EXPECT_LE(form_->LbPos->Left() + form_->LbPos->Width(), form_->TrackBarVideo->Left());
+    EXPECT_GE(form_->LbDuree->Left(), form_->TrackBarVideo->Left() + form_->TrackBarVideo->Width());
+  }
+}
+
 TEST(MainFormCreation, StoredValuesHoldUntilFormCreateRuns) {
   // Made without the application, whose CreateForm would run OnCreate at once.
   toolkit::Owned<TForm1> form = toolkit::MakeComponent<TForm1>();
@@ -354,14 +379,14 @@ TEST_F(MainFormTest, WithoutAPositiveLengthTheJumpAndThePositionReportsDoNothing
     Shown AfterPlay;
     std::vector<std::string> Commands;
   };
-  // An unreported length leaves -1: the track bar's range and position follow Max down to -1, and
-  // the track bar reports that move of its thumb, which seeks to 0 through its change handler.
+  // An unreported length leaves -1: the track bar's range and position follow Max down to -1. The
+  // window set that range itself, so the move of the thumb does not seek the player.
   const std::vector<Case> cases = {
       {"length not reported",
        {},
        -1.0f,
        {"", "LbPos", "00:00:01,000", -1, -1, -1},
-       {"pausing_keep seek 0.000 2", "pausing_keep seek 8.300 2"}},
+       {"pausing_keep seek 8.300 2"}},
       {"length 0",
        {"--print", "ID_LENGTH=0"},
        0.0f,
@@ -430,6 +455,35 @@ TEST_F(MainFormTest, PlayingShowsTheFileItsLengthAndPositionWithoutSeekingBack) 
   EXPECT_FALSE(player_->Paused());
   EXPECT_EQ(after_stop_.size(), 1u);
   EXPECT_TRUE(errors_.empty());
+}
+
+// MPlayer reports positions past the length it announced (at the end of a file, or after a seek near
+// it); the window shows at most the length.
+TEST_F(MainFormTest, APositionPastTheLengthIsShownAsTheLength) {
+  struct Case {
+    const char* Answer;
+    const char* LbPos;
+    int Thumb;
+  };
+  const std::vector<Case> cases = {
+      {"ANS_TIME_POSITION=60.6", "00:01:00,040", 60},
+      {"ANS_TIME_POSITION=61.6", "00:01:00,040", 60},
+      {"ANS_TIME_POSITION=60.0", "00:01:00,000", 60},
+      {"ANS_TIME_POSITION=59.9", "00:00:59,900", 59},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Answer);
+    Renew();
+    Observe();
+    FakePlayer fake({"--print", "ID_LENGTH=60.04", "--print", "Starting playback...", "--reply", "get_time_pos",
+                     c.Answer});
+    StartPlaying(fake, fake.File("clip.avi"));
+    ASSERT_TRUE(WaitUntil([&] { return !reported_.empty() && reported_.back() > 59.0f; }));
+    ASSERT_TRUE(WaitUntil([&] { return form_->LbPos->Caption() == c.LbPos; })) << form_->LbPos->Caption();
+    EXPECT_EQ(form_->LbDuree->Caption(), "00:01:00,040");
+    EXPECT_EQ(form_->TrackBarVideo->Position(), c.Thumb);
+    EXPECT_EQ(fake.Commands(), std::vector<std::string>{}) << "showing the position sought";
+  }
 }
 
 TEST_F(MainFormTest, UnreadableJumpCaptionIsReportedAndLeavesThePlayerPausedWithoutSeeking) {

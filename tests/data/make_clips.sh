@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes the small clips that the tests play with the real MPlayer, into the directory given:
 #   clip3.avi  3 s, 320x240 at 25 fps, MPEG-4 with a keyframe every 0.48 s, and a 440 Hz MP3 tone.
+#   clip90.avi 90 s, 160x120 at 10 fps, MPEG-4 with a keyframe every second, no sound: long enough for
+#              the jump button's minute, small enough to be made in a moment.
 # ffmpeg's test picture changes in every frame, so two moments of playback never look alike.
 # Clips are made, not kept in the repository: they are binary and ffmpeg makes them in well under a second.
 set -euo pipefail
@@ -14,3 +16,9 @@ tmp="$out/clip3.part.avi"
   -c:v mpeg4 -q:v 5 -g 12 -c:a libmp3lame -b:a 64k -shortest "$tmp"
 # Renamed only when complete, so that an interrupted run never leaves a clip that looks finished.
 mv -f "$tmp" "$out/clip3.avi"
+
+tmp="$out/clip90.part.avi"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i testsrc=size=160x120:rate=10:duration=90 \
+  -c:v mpeg4 -q:v 8 -g 10 -an "$tmp"
+mv -f "$tmp" "$out/clip90.avi"

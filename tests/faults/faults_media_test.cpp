@@ -2,7 +2,6 @@
 // and sound alone with no sound output. MPlayer then ends by itself without starting playback; the
 // control goes back to idle and the window shows nothing of a playback that never was.
 #include <algorithm>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,12 +18,6 @@ using surfacetest::ChildProcesses;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
 
-// An audio driver that cannot open, so that sound alone finds no output on a desktop with sound as well
-// as on a machine without any (as CI is).
-constexpr const char* kNoSoundOutput = " -ao alsa:device=vidmora_no_such_device";
-
-enum class Media { NotMedia, Missing, SoundWithoutOutput };
-
 struct MediaCase {
   const char* Name;
   Media Kind;
@@ -38,23 +31,7 @@ class UnplayableMedia : public WindowTest, public testing::WithParamInterface<Me
 TEST_P(UnplayableMedia, TheControlGoesBackToIdleAndTheWindowShowsNoPlayback) {
   const MediaCase& c = GetParam();
   TempDir folder;
-  std::string file;
-  std::string reason;  // a line MPlayer writes on standard error to say why (none when it varies)
-  switch (c.Kind) {
-    case Media::NotMedia:
-      file = folder.File("notes.avi");
-      std::ofstream(file) << "These are notes, not a film.\n";
-      break;
-    case Media::Missing:
-      file = folder.File("does-not-exist.avi");
-      reason = "File not found: '" + file + "'";
-      break;
-    case Media::SoundWithoutOutput:
-      file = ToneClip();
-      Control->SetStartArguments(Control->StartArguments() + kNoSoundOutput);
-      reason = "Could not open/initialize audio device -> no sound.";
-      break;
-  }
+  const auto [file, reason] = PrepareUnplayable(c.Kind, folder, *Control);
 
   const pid_t pid = Open(file);
   ASSERT_NE(pid, 0);
@@ -73,10 +50,8 @@ TEST_P(UnplayableMedia, TheControlGoesBackToIdleAndTheWindowShowsNoPlayback) {
   // MPlayer's word for it: it ended at "end of file" without starting, and said why on standard error.
   EXPECT_NE(std::find(Feedback.begin(), Feedback.end(), "ID_EXIT=EOF"), Feedback.end());
   EXPECT_EQ(std::find(Feedback.begin(), Feedback.end(), "Starting playback..."), Feedback.end());
-  if (!reason.empty()) {
-    EXPECT_NE(std::find(ErrorLines.begin(), ErrorLines.end(), reason), ErrorLines.end())
-        << "\"" << reason << "\" did not reach OnError";
-  }
+  EXPECT_NE(std::find(ErrorLines.begin(), ErrorLines.end(), reason), ErrorLines.end())
+      << "\"" << reason << "\" did not reach OnError";
 }
 
 // The same end, slowed down so that polls surely fall between the length line and the exit: the length

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -22,6 +23,27 @@ using testsupport::WaitUntil;
 
 std::string VideoClip() { return std::string(VIDMORA_CLIPS) + "/clip3.avi"; }
 std::string ToneClip() { return std::string(FAULT_CLIPS) + "/tone1.mp3"; }
+
+UnplayableFile PrepareUnplayable(Media kind, const testsupport::TempDir& folder, player::TMPlayerControl& control) {
+  // An audio driver that cannot open, so that sound alone finds no output on a desktop with sound as
+  // well as on a machine without any (as CI is).
+  constexpr const char* kNoSoundOutput = " -ao alsa:device=vidmora_no_such_device";
+  switch (kind) {
+    case Media::NotMedia: {
+      const std::string file = folder.File("notes.avi");
+      std::ofstream(file) << "These are notes, not a film.\n";
+      return {file, "LAVF_header: av_open_input_stream() failed"};
+    }
+    case Media::Missing: {
+      const std::string file = folder.File("chosen then deleted.avi");
+      return {file, "File not found: '" + file + "'"};
+    }
+    case Media::SoundWithoutOutput:
+      control.SetStartArguments(control.StartArguments() + kNoSoundOutput);
+      return {ToneClip(), "Could not open/initialize audio device -> no sound."};
+  }
+  return {};
+}
 
 namespace {
 std::size_t CountEntries(const char* directory) {

@@ -30,6 +30,16 @@ using namespace std::chrono_literals;
 std::string VideoClip();
 std::string ToneClip();
 
+// Files MPlayer cannot play: one that is not media, one that does not exist (chosen, then deleted), and
+// sound alone with no sound output.
+enum class Media { NotMedia, Missing, SoundWithoutOutput };
+struct UnplayableFile {
+  std::string File;
+  std::string Reason;  // the line MPlayer writes on standard error to say why
+};
+// Makes the file in `folder` (for sound alone, gives the control a sound output that cannot open).
+UnplayableFile PrepareUnplayable(Media kind, const testsupport::TempDir& folder, player::TMPlayerControl& control);
+
 // What this process holds at this moment.
 std::size_t OpenDescriptors();  // entries of /proc/self/fd
 std::size_t OpenPidfds();       // those of them that refer to a process (the reaper holds one per child)

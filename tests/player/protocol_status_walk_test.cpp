@@ -15,7 +15,8 @@ namespace player {
 // Readable failure messages for whole-status comparisons.
 void PrintTo(const PlaybackStatus& s, std::ostream* os) {
   *os << "{Position=" << s.Position << " LastTimeAnswer='" << s.LastTimeAnswer
-      << "' TimeQueryPending=" << s.TimeQueryPending << " VolumeQueryPending=" << s.VolumeQueryPending
+      << "' TimeQueryPending=" << s.TimeQueryPending << " unanswered=" << s.TimeQueriesUnanswered
+      << " stale=" << s.StaleTimeAnswers << " VolumeQueryPending=" << s.VolumeQueryPending
       << " StartTime=" << s.StartTime << " Duration=" << s.Duration << " Volume=" << s.Volume
       << " Paused=" << s.Paused << " Video={'" << s.VideoInfo.Codec << "' '" << s.VideoInfo.Format
       << "' " << s.VideoInfo.Width << "x" << s.VideoInfo.Height << " fps=" << s.VideoInfo.Fps
@@ -164,6 +165,64 @@ INSTANTIATE_TEST_SUITE_P(
                  [](PlaybackStatus& s) { s.TimeQueryPending = false; }, {}, {"pause-query"}},
         WalkCase{"EmptyTimeAnswerRightAfterLaunchIsARepeat", {"ANS_TIME_POSITION="}, TimeQuerySent,
                  [](PlaybackStatus& s) { s.TimeQueryPending = false; }, {}, {"pause-query"}},
+        // A seek (the position setter) marked the one unanswered query stale: its answer tells where
+        // the player was before the seek and is not taken, not even as a repeat asking for pause.
+        WalkCase{"AnswerAskedBeforeTheSeekIsNotTaken", {"ANS_TIME_POSITION=2.6"},
+                 [](PlaybackStatus& s) {
+                   s.TimeQueryPending = true;
+                   s.TimeQueriesUnanswered = 1;
+                   s.StaleTimeAnswers = 1;
+                   s.LastTimeAnswer = "2.6";
+                   s.Position = 60.0f;
+                 },
+                 [](PlaybackStatus& s) {
+                   s.TimeQueriesUnanswered = 0;
+                   s.StaleTimeAnswers = 0;
+                 },
+                 {"ANS_TIME_POSITION=2.6"}},
+        WalkCase{"StaleAnswerThenTheNextOneInTheSameReadIsTaken",
+                 {"ANS_TIME_POSITION=2.6", "x", "ANS_TIME_POSITION=60.0"},
+                 [](PlaybackStatus& s) {
+                   s.TimeQueryPending = true;
+                   s.TimeQueriesUnanswered = 2;
+                   s.StaleTimeAnswers = 1;
+                   s.LastTimeAnswer = "2.1";
+                   s.Position = 60.0f;
+                 },
+                 [](PlaybackStatus& s) {
+                   s.TimeQueriesUnanswered = 0;
+                   s.StaleTimeAnswers = 0;
+                   s.TimeQueryPending = false;
+                   s.LastTimeAnswer = "60.0";
+                 },
+                 {"ANS_TIME_POSITION=2.6", "x"}},
+        WalkCase{"EveryAnswerOfTheReadStaleNoneTaken", {"ANS_TIME_POSITION=2.1", "ANS_TIME_POSITION=2.6"},
+                 [](PlaybackStatus& s) {
+                   s.TimeQueryPending = true;
+                   s.TimeQueriesUnanswered = 3;
+                   s.StaleTimeAnswers = 2;
+                   s.Position = 61.0f;
+                 },
+                 [](PlaybackStatus& s) {
+                   s.TimeQueriesUnanswered = 1;
+                   s.StaleTimeAnswers = 0;
+                 },
+                 {"ANS_TIME_POSITION=2.1", "ANS_TIME_POSITION=2.6"}},
+        // More answers than counted queries (a query sent by hand): the counts stop at 0.
+        WalkCase{"AnswersBeyondTheCountedQueriesAreTaken", {"ANS_TIME_POSITION=4.0", "ANS_TIME_POSITION=4.5"},
+                 [](PlaybackStatus& s) {
+                   s.TimeQueryPending = true;
+                   s.TimeQueriesUnanswered = 1;
+                   s.StaleTimeAnswers = 1;
+                 },
+                 [](PlaybackStatus& s) {
+                   s.TimeQueriesUnanswered = 0;
+                   s.StaleTimeAnswers = 0;
+                   s.TimeQueryPending = false;
+                   s.LastTimeAnswer = "4.5";
+                   s.Position = 4.5f;
+                 },
+                 {"ANS_TIME_POSITION=4.0"}},
         WalkCase{"TimeAnswerWithoutOnPlayingStays", {"ANS_TIME_POSITION=3.0"}, TimeQuerySent, Nothing,
                  {"ANS_TIME_POSITION=3.0"}, {}, false, false, {true, false}},
         WalkCase{"TimeAnswerWithoutPendingQueryStays", {"ANS_TIME_POSITION=3.0"}, Nothing, Nothing,

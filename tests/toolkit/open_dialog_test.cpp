@@ -58,9 +58,13 @@ struct Answer {
   std::string Select;
   int Response = GTK_RESPONSE_ACCEPT;
   GtkWidget* Dialog = nullptr;
+  // Chosen in the dialog before the file, as the user picks an entry of the filter box.
+  std::string UseFilter;
   bool Selecting = false;
   bool Answered = false;
   int Steps = 0;
+  // The entry in effect when the answer was given ("" for none).
+  std::string FilterAtAnswer;
 
   static gboolean Step(gpointer data) {
     auto* self = static_cast<Answer*>(data);
@@ -73,6 +77,13 @@ struct Answer {
     if (!self->Select.empty()) {
       if (!self->Selecting) {
         self->Selecting = true;
+        if (!self->UseFilter.empty()) {
+          GSList* filters = gtk_file_chooser_list_filters(chooser);
+          for (GSList* f = filters; f; f = f->next)
+            if (self->UseFilter == gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)))
+              gtk_file_chooser_set_filter(chooser, GTK_FILE_FILTER(f->data));
+          g_slist_free(filters);
+        }
         gtk_file_chooser_set_filename(chooser, self->Select.c_str());
         return G_SOURCE_CONTINUE;
       }
@@ -82,6 +93,8 @@ struct Answer {
       if (!selected) return G_SOURCE_CONTINUE;
     }
     self->Answered = true;
+    GtkFileFilter* filter = gtk_file_chooser_get_filter(chooser);
+    self->FilterAtAnswer = filter ? gtk_file_filter_get_name(filter) : "";
     gtk_dialog_response(GTK_DIALOG(self->Dialog), self->Response);
     return G_SOURCE_REMOVE;
   }
@@ -148,6 +161,55 @@ TEST(OpenDialog, CancelledOrClosedDialogReturnsFalseAndKeepsFileName) {
     EXPECT_TRUE(f.Reply.Answered);
     EXPECT_EQ(f.Dialog->FileName, f.Dir.File("clip.avi"));
   }
+}
+
+// "Open" pressed with no file chosen (the empty "Recently Used" view) is no choice: the dialog stays
+// open, and cancelling it then returns false with FileName as it was.
+TEST(OpenDialog, OpenWithNoFileChosenIsNotAccepted) {
+  DialogFixture f;
+  struct Presses {
+    GtkWidget* Dialog = nullptr;
+    int Count = 0;
+    bool OpenAfterEmptyOpen = false;
+    static gboolean Press(gpointer data) {
+      auto* self = static_cast<Presses*>(data);
+      if (self->Count++ == 0) {
+        gtk_file_chooser_unselect_all(GTK_FILE_CHOOSER(self->Dialog));
+        gtk_dialog_response(GTK_DIALOG(self->Dialog), GTK_RESPONSE_ACCEPT);
+        return G_SOURCE_CONTINUE;
+      }
+      self->OpenAfterEmptyOpen = GTK_WIDGET_VISIBLE(self->Dialog);
+      gtk_dialog_response(GTK_DIALOG(self->Dialog), GTK_RESPONSE_CANCEL);
+      return G_SOURCE_REMOVE;
+    }
+  } presses;
+  f.Dialog->OnShow = [&presses](GtkWidget* dialog) {
+    presses.Dialog = dialog;
+    g_timeout_add(50, &Presses::Press, &presses);
+  };
+  EXPECT_FALSE(f.Dialog->Execute());
+  EXPECT_EQ(presses.Count, 2);
+  EXPECT_TRUE(presses.OpenAfterEmptyOpen);
+  EXPECT_EQ(f.Dialog->FileName, "");
+}
+
+// A file chosen through the "Audio" entry: the next opening shows that entry, in effect, with the
+// file selected, instead of a blank filter box listing every file.
+TEST(OpenDialog, TheEntryAFileWasChosenThroughIsTheOneInEffectNextTime) {
+  DialogFixture f;
+  f.Reply.UseFilter = "Audio";
+  f.Reply.Select = f.Dir.File("song.mp3");
+  ASSERT_TRUE(f.Dialog->Execute());
+  EXPECT_EQ(f.Reply.FilterAtAnswer, "Audio");
+  EXPECT_EQ(f.Dialog->FilterIndex, 2);
+
+  f.Reply = Answer{};
+  f.Reply.Select = f.Dir.File("song.mp3");
+  f.Reply.Response = GTK_RESPONSE_CANCEL;
+  EXPECT_FALSE(f.Dialog->Execute());
+  EXPECT_TRUE(f.Reply.Answered);
+  EXPECT_EQ(f.Reply.FilterAtAnswer, "Audio");
+  EXPECT_EQ(f.Dialog->FilterIndex, 2);
 }
 
 }  // namespace

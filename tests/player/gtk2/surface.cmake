@@ -3,7 +3,7 @@
 find_program(VIDMORA_FFMPEG ffmpeg REQUIRED)
 set(VIDMORA_CLIPS ${CMAKE_CURRENT_BINARY_DIR}/clips)
 add_custom_command(
-  OUTPUT ${VIDMORA_CLIPS}/clip3.avi
+  OUTPUT ${VIDMORA_CLIPS}/clip3.avi ${VIDMORA_CLIPS}/clip90.avi
   COMMAND ${CMAKE_COMMAND} -E env FFMPEG=${VIDMORA_FFMPEG} ${VIDMORA_TEST_DATA}/make_clips.sh ${VIDMORA_CLIPS}
   DEPENDS ${VIDMORA_TEST_DATA}/make_clips.sh
   COMMENT "Making the test clips with ffmpeg"
@@ -19,4 +19,4 @@ target_link_libraries(player_surface_test PRIVATE vidmora_player vidmora_gtk_tes
 target_compile_definitions(player_surface_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
 add_dependencies(player_surface_test vidmora_test_clips)
 vidmora_gtests(player_surface_test LABEL gtk FILTER PlayerSurface.* PROPERTIES TIMEOUT 60)
-vidmora_gtests(player_surface_test LABEL mplayer FILTER RealMPlayer.* PROPERTIES TIMEOUT 60)
+vidmora_gtests(player_surface_test LABEL mplayer FILTER -PlayerSurface.* PROPERTIES TIMEOUT 60)

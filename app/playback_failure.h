@@ -1,0 +1,22 @@
+// Telling the user that a file could not be played, or that playback broke off: which ends of the
+// player are failures, the message that names the file and gives MPlayer's reason, and where it goes.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "player/player_end.h"
+#include "toolkit/message_bar.h"
+
+namespace app {
+
+// The message for a player's end, or nothing when the end is no failure: a stop the user asked for
+// (another file, closing the window) or a file played to its end. A failure is a player that ended by
+// itself before playback began, or ended by a signal, or with a non-zero exit status.
+std::optional<std::string> PlaybackFailureMessage(const std::string& filename, const player::TPlayerEnd& end);
+
+// Shows the message of a failed end in `bar` and writes it once to standard error; does nothing for
+// an end that is no failure.
+void TellPlaybackFailure(toolkit::TMessageBar& bar, const std::string& filename, const player::TPlayerEnd& end);
+
+}  // namespace app

@@ -1,0 +1,167 @@
+// Failures told in the window, with the real MPlayer: a file it cannot play, and a player that crashes
+// or is killed while playing, each show a message above the player view that names the file and gives
+// MPlayer's reason, written once to standard error too; the user's own stops show nothing, and the
+// next file that plays, or the bar's close button, takes the message away.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "tests/faults/faults_support.h"
+
+namespace {
+
+using faults::VideoClip;
+using faults::WindowTest;
+using testsupport::TempDir;
+using testsupport::WaitUntil;
+
+// Standard error of this process goes to a file for as long as this lives.
+class CapturedStderr {
+ public:
+  CapturedStderr() : path_(dir_.File("stderr")) {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDERR_FILENO);
+    ::close(fd);
+  }
+  ~CapturedStderr() {
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  CapturedStderr(const CapturedStderr&) = delete;
+  CapturedStderr& operator=(const CapturedStderr&) = delete;
+
+  // How many of the lines written so far are `line`, or begin with it when `prefix` is set.
+  int Count(const std::string& line, bool prefix = false) const {
+    std::fflush(stderr);
+    std::ifstream in(path_);
+    int n = 0;
+    for (std::string l; std::getline(in, l);) n += prefix ? l.starts_with(line) : l == line;
+    return n;
+  }
+
+ private:
+  TempDir dir_;
+  std::string path_;
+  int saved_ = -1;
+};
+
+using faults::Media;
+
+struct MediaCase {
+  const char* Name;
+  Media Kind;
+};
+void PrintTo(const MediaCase& c, std::ostream* out) { *out << c.Name; }
+
+class UnplayableFile : public WindowTest, public testing::WithParamInterface<MediaCase> {};
+
+TEST_P(UnplayableFile, IsToldAboveThePlayerViewUntilTheNextFilePlays) {
+  CapturedStderr stderrFile;
+  TempDir folder;
+  const auto [file, reason] = faults::PrepareUnplayable(GetParam().Kind, folder, *Control);
+  toolkit::TMessageBar* bar = Form->FailureBar;
+  EXPECT_FALSE(bar->Visible());
+  const int viewHeight = Control->Height();
+
+  ASSERT_NE(Open(file), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Stops == 1; }));
+  const std::string message = "Impossible de lire « " + file + " » : " + reason;
+  ASSERT_TRUE(bar->Visible());
+  EXPECT_EQ(bar->Text(), message);
+  EXPECT_EQ(Form->Caption(), app::kProductCaption);
+  // Inside the window, above the player view, which gives it room.
+  EXPECT_EQ(bar->Parent(), Form->Panel3);
+  EXPECT_EQ(bar->Top(), 1);
+  EXPECT_GT(bar->Height(), 10);
+  EXPECT_EQ(Control->Top(), 1 + bar->Height());
+  EXPECT_EQ(Control->Height(), viewHeight - bar->Height());
+  EXPECT_TRUE(WaitUntil([&] { return GTK_WIDGET_MAPPED(bar->Handle()); }));
+  EXPECT_EQ(stderrFile.Count(message), 1);
+
+  // It stays while nothing else happens, and goes when the next file plays.
+  Control->SetStartArguments("-vo x11 -zoom -fs");
+  ASSERT_NE(Open(VideoClip()), 0);
+  EXPECT_TRUE(bar->Visible()) << "gone before the next file played";
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 1; }));
+  EXPECT_FALSE(bar->Visible());
+  EXPECT_EQ(Control->Top(), 1);
+  EXPECT_EQ(Control->Height(), viewHeight);
+  EXPECT_EQ(stderrFile.Count(message), 1);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, UnplayableFile,
+                         testing::Values(MediaCase{"NotMedia", Media::NotMedia}, MediaCase{"Missing", Media::Missing},
+                                         MediaCase{"SoundWithoutOutput", Media::SoundWithoutOutput}),
+                         [](const testing::TestParamInfo<MediaCase>& info) { return std::string(info.param.Name); });
+
+struct SignalCase {
+  const char* Name;
+  int Signal;
+  std::string Reason;  // the beginning of the reason given
+};
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.Name; }
+
+class PlayerEndsBySignal : public WindowTest, public testing::WithParamInterface<SignalCase> {};
+
+// MPlayer catches a crash (SIGSEGV) and says so itself; SIGKILL leaves it no word, and the window
+// says what the end tells.
+TEST_P(PlayerEndsBySignal, IsToldWithTheLineNamingTheSignal) {
+  CapturedStderr stderrFile;
+  const pid_t pid = Open(VideoClip());
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 1; }));
+  Control->SetPaused(true);  // the 3 s clip must not end first
+  ASSERT_EQ(kill(pid, GetParam().Signal), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Stops == 1; }));
+
+  const std::string prefix = "Lecture de « " + VideoClip() + " » interrompue : " + GetParam().Reason;
+  ASSERT_TRUE(Form->FailureBar->Visible());
+  EXPECT_TRUE(Form->FailureBar->Text().starts_with(prefix)) << Form->FailureBar->Text();
+  EXPECT_EQ(stderrFile.Count(Form->FailureBar->Text()), 1);
+
+  // The close button takes it away; the window goes on.
+  gtk_info_bar_response(GTK_INFO_BAR(Form->FailureBar->Handle()), GTK_RESPONSE_CLOSE);
+  EXPECT_FALSE(Form->FailureBar->Visible());
+  EXPECT_EQ(Control->Top(), 1);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, PlayerEndsBySignal,
+    testing::Values(SignalCase{"Crash", SIGSEGV, "MPlayer interrupted by signal 11 in module: "},
+                    SignalCase{"Killed", SIGKILL, "MPlayer a été arrêté par le signal 9 (Killed)."}),
+    [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.Name); });
+
+using UserStop = WindowTest;
+
+// Another file opened over a playing one, the same file again, and a clip played to its end: no
+// message, and nothing on standard error.
+TEST_F(UserStop, AndTheEndOfAFileShowNothing) {
+  CapturedStderr stderrFile;
+  ASSERT_NE(Open(VideoClip()), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 1; }));
+  ASSERT_NE(Open(VideoClip()), 0);
+  EXPECT_EQ(Stops, 1);
+  EXPECT_FALSE(Form->FailureBar->Visible());
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return Stops == 2; }, std::chrono::seconds(30))) << "the clip did not end";
+  EXPECT_FALSE(Form->FailureBar->Visible());
+  EXPECT_EQ(Form->FailureBar->Text(), "");
+  EXPECT_FALSE(Control->LastEnd().Requested);
+  EXPECT_TRUE(Control->LastEnd().PlaybackBegan);
+  EXPECT_EQ(stderrFile.Count("Impossible de lire « ", true) + stderrFile.Count("Lecture de « ", true), 0);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+}  // namespace

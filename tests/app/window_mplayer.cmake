@@ -1,0 +1,12 @@
+# The main window with the real MPlayer, where what it shows depends on MPlayer's answers. Built on
+# the fault tests' window harness.
+if(NOT TARGET vidmora_faults_support)
+  return()
+endif()
+add_executable(window_mplayer_test
+  ${CMAKE_CURRENT_LIST_DIR}/window_mplayer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_failure_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_view_test.cpp
+)
+target_link_libraries(window_mplayer_test PRIVATE vidmora_faults_support vidmora_gtk_test_main)
+vidmora_gtests(window_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 120)
