@@ -7,11 +7,15 @@
 
 namespace testsupport {
 
-inline std::string ReadWholeFile(const std::string& path) {
+// Reads a whole file ("" when missing).
+inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
 }
+
+// The same as ReadFile, under the name some tests know it by.
+inline std::string ReadWholeFile(const std::string& path) { return ReadFile(path); }
 
 }  // namespace testsupport
