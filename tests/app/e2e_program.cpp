@@ -13,6 +13,8 @@
 #include <sstream>
 #include <utility>
 
+#include "tests/support/file_read.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -69,8 +71,7 @@ struct ProcStat {
 
 // Name, state and parent from /proc/<pid>/stat; nothing when the process is gone.
 std::optional<ProcStat> ReadStat(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = testsupport::ReadFile("/proc/" + std::to_string(pid) + "/stat");
   // The name stands in parentheses and may itself hold blanks or parentheses: the last ")" ends it.
   const auto open = text.find('(');
   const auto close = text.rfind(')');

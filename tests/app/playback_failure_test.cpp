@@ -23,10 +23,10 @@ using player::TPlayerEnd;
 std::string ReasonOf(const std::string& transcript) {
   EndReasonWatch watch;
   const std::string base = std::string(VIDMORA_END_DATA) + "/" + transcript;
-  const std::vector<std::string> out = player::CutLines(testsupport::ReadWholeFile(base + ".stdout.raw"));
+  const std::vector<std::string> out = player::CutLines(testsupport::ReadFile(base + ".stdout.raw"));
   watch.Take(out);
   if (std::find(out.begin(), out.end(), "Starting playback...") != out.end()) watch.PlaybackBegan();
-  watch.Take(player::CutLines(testsupport::ReadWholeFile(base + ".stderr.raw")));
+  watch.Take(player::CutLines(testsupport::ReadFile(base + ".stderr.raw")));
   return watch.Reason();
 }
 

@@ -20,6 +20,7 @@
 #include "app/main_form.h"
 #include "app/resume_positions.h"
 #include "tests/support/gtk_test_support.h"
+#include "tests/support/stderr_capture.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -36,31 +37,6 @@ std::string Quote(const std::string& text) {
 }
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
-// Standard error of this process, caught in a file while the object lives.
-class CaughtErrors {
- public:
-  explicit CaughtErrors(const std::string& file) : file_(file), saved_(dup(2)) {
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 2);
-    close(fd);
-  }
-  ~CaughtErrors() { Restore(); }
-  std::string Text() {
-    Restore();
-    return ReadFile(file_);
-  }
-
- private:
-  void Restore() {
-    if (saved_ < 0) return;
-    dup2(saved_, 2);
-    close(saved_);
-    saved_ = -1;
-  }
-  std::string file_;
-  int saved_;
-};
 
 class SessionMemoryTest : public testing::Test {
  protected:
@@ -105,7 +81,7 @@ class SessionMemoryTest : public testing::Test {
 };
 
 TEST_F(SessionMemoryTest, AFreshHomeChangesNothingAndClosingStoresThePlaceAndVolume) {
-  CaughtErrors errors(dir_.File("stderr"));
+  testsupport::StderrCapture errors;
   Remember();
   EXPECT_EQ(form_->Left(), 360);
   EXPECT_EQ(form_->Top(), 119);
@@ -151,7 +127,7 @@ TEST_F(SessionMemoryTest, ABadFileIsSaidOnceKeptAsBadAndTheGoodValuesStay) {
   const std::string bad = "[Window]\nLeft=200\nTop=100\nWidth=700\nHeight=400\n[Player]\nVolume=-3\nMute=yes\n";
   WriteFile(files_.Settings, bad);
   WriteFile(files_.Positions, "\x01garbage");
-  CaughtErrors errors(dir_.File("stderr"));
+  testsupport::StderrCapture errors;
   Remember();
   EXPECT_EQ(form_->Left(), 200);
   EXPECT_EQ(form_->MPlayerControl1->Volume(), 150);

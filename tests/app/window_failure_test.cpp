@@ -14,6 +14,7 @@
 #include <gtk/gtk.h>
 
 #include "tests/faults/faults_support.h"
+#include "tests/support/stderr_capture.h"
 
 namespace {
 
@@ -21,39 +22,6 @@ using faults::VideoClip;
 using faults::WindowTest;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
-
-// Standard error of this process goes to a file for as long as this lives.
-class CapturedStderr {
- public:
-  CapturedStderr() : path_(dir_.File("stderr")) {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, STDERR_FILENO);
-    ::close(fd);
-  }
-  ~CapturedStderr() {
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  CapturedStderr(const CapturedStderr&) = delete;
-  CapturedStderr& operator=(const CapturedStderr&) = delete;
-
-  // How many of the lines written so far are `line`, or begin with it when `prefix` is set.
-  int Count(const std::string& line, bool prefix = false) const {
-    std::fflush(stderr);
-    std::ifstream in(path_);
-    int n = 0;
-    for (std::string l; std::getline(in, l);) n += prefix ? l.starts_with(line) : l == line;
-    return n;
-  }
-
- private:
-  TempDir dir_;
-  std::string path_;
-  int saved_ = -1;
-};
 
 using faults::Media;
 
@@ -66,7 +34,7 @@ void PrintTo(const MediaCase& c, std::ostream* out) { *out << c.Name; }
 class UnplayableFile : public WindowTest, public testing::WithParamInterface<MediaCase> {};
 
 TEST_P(UnplayableFile, IsToldAboveThePlayerViewUntilTheNextFilePlays) {
-  CapturedStderr stderrFile;
+  testsupport::StderrCapture stderrFile;
   TempDir folder;
   const auto [file, reason] = faults::PrepareUnplayable(GetParam().Kind, folder, *Control);
   toolkit::TMessageBar* bar = Form->FailureBar;
@@ -117,7 +85,7 @@ class PlayerEndsBySignal : public WindowTest, public testing::WithParamInterface
 // MPlayer catches a crash (SIGSEGV) and says so itself; SIGKILL leaves it no word, and the window
 // says what the end tells.
 TEST_P(PlayerEndsBySignal, IsToldWithTheLineNamingTheSignal) {
-  CapturedStderr stderrFile;
+  testsupport::StderrCapture stderrFile;
   const pid_t pid = Open(VideoClip());
   ASSERT_NE(pid, 0);
   ASSERT_TRUE(WaitUntil([&] { return Plays == 1; }));
@@ -148,7 +116,7 @@ using UserStop = WindowTest;
 // Another file opened over a playing one, the same file again, and a clip played to its end: no
 // message, and nothing on standard error.
 TEST_F(UserStop, AndTheEndOfAFileShowNothing) {
-  CapturedStderr stderrFile;
+  testsupport::StderrCapture stderrFile;
   ASSERT_NE(Open(VideoClip()), 0);
   ASSERT_TRUE(WaitUntil([&] { return Plays == 1; }));
   ASSERT_NE(Open(VideoClip()), 0);

@@ -37,7 +37,7 @@ TEST(FakeChild, ReplaysATranscriptByteForByteAndEndsAsRecorded) {
 }
 
 TEST(FakeChild, RecordsAndAnswersCommandsWhileReplaying) {
-  TScratchDir dir;
+  TempDir dir;
   const std::string record = dir.File("commands");
   // Started with MPlayer's words around its own options, as the player control starts it. The replay is
   // slowed down a hundredfold so that the recorded end does not come before our commands.
@@ -49,14 +49,14 @@ TEST(FakeChild, RecordsAndAnswersCommandsWhileReplaying) {
   process.Execute();
   ASSERT_TRUE(process.WriteInput("pausing_keep_force get_time_pos\n"));
   std::string out;
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(WaitUntil([&] {
     out += process.ReadOutput(4096);
     return out.find("ANS_TIME_POSITION=0.3\n") != std::string::npos;
   })) << out;
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(record) == "pausing_keep_force get_time_pos\n"; })) << ReadFile(record);
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(record) == "pausing_keep_force get_time_pos\n"; })) << ReadFile(record);
 
   ASSERT_TRUE(process.WriteInput("pausing_keep_force quit\r\n"));
-  ASSERT_TRUE(WaitFor([&] { return !process.Running(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !process.Running(); }));
   EXPECT_EQ(process.ExitStatus(), 0);
   EXPECT_EQ(ReadFile(record), "pausing_keep_force get_time_pos\npausing_keep_force quit\r\n");
 }

@@ -3,11 +3,11 @@
 
 #include "transcript_log.h"
 
+#include "tests/support/file_read.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -64,11 +64,6 @@ TEST(TranscriptLog, ParsesRowsOfEachKind) {
   EXPECT_FALSE(ParseTranscriptRow("   0.1 OUT      3 b'ab'")) << "count disagrees with the bytes";
 }
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST(TranscriptLog, EveryRecordedLogAddsUpToItsRawStreams) {
   int logs = 0;
   for (const auto& entry : std::filesystem::directory_iterator(VIDMORA_TRANSCRIPTS)) {
@@ -87,8 +82,8 @@ TEST(TranscriptLog, EveryRecordedLogAddsUpToItsRawStreams) {
       previous = row.seconds;
     }
     const auto raw = [&](const char* suffix) { return std::filesystem::path(entry.path()).replace_extension(suffix); };
-    EXPECT_EQ(out, ReadAll(raw(".stdout.raw")));
-    EXPECT_EQ(err, ReadAll(raw(".stderr.raw")));
+    EXPECT_EQ(out, testsupport::ReadFile(raw(".stdout.raw")));
+    EXPECT_EQ(err, testsupport::ReadFile(raw(".stderr.raw")));
     EXPECT_EQ(exits, 1);
   }
   EXPECT_GT(logs, 0);

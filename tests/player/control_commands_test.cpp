@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/player/control_test_support.h"
+#include "tests/support/comma_locale.h"
 
 namespace controltest {
 namespace {
@@ -154,36 +154,9 @@ TEST_F(ControlCommands, WithoutPlayerOnlyFilenameLoopAndVolumeStore) {
                                                   "pausing_keep seek 4.000 2", "pausing_keep_force quit"}));
 }
 
-// Makes a locale whose decimal separator is a comma current for the whole process. The machine may have
-// none installed; one is then compiled from the system's locale sources into `directory`.
-class CommaLocale {
- public:
-  explicit CommaLocale(const std::string& directory) {
-    if (const char* current = std::setlocale(LC_ALL, nullptr)) previous_ = current;
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE.utf8", "fr_FR.utf8", "nl_NL.UTF-8"}) {
-      if (std::setlocale(LC_ALL, name) && HasComma()) return;
-    }
-    const std::string command = "localedef -i fr_FR -f ISO-8859-1 " + directory + "/comma >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return;
-    setenv("LOCPATH", directory.c_str(), 1);
-    if (!std::setlocale(LC_ALL, "comma")) unsetenv("LOCPATH");
-  }
-  ~CommaLocale() {
-    std::setlocale(LC_ALL, previous_.c_str());
-    unsetenv("LOCPATH");
-  }
-  CommaLocale(const CommaLocale&) = delete;
-  CommaLocale& operator=(const CommaLocale&) = delete;
-
-  static bool HasComma() { return std::string(std::localeconv()->decimal_point) == ","; }
-
- private:
-  std::string previous_ = "C";
-};
-
 TEST_F(ControlCommands, NumbersKeepTheFullStopUnderACommaLocale) {
-  const CommaLocale locale(Dir.Path());
-  if (!CommaLocale::HasComma()) GTEST_SKIP() << "no locale with a decimal comma could be installed or made";
+  const testsupport::CommaLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma could be installed or made";
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.3f", 1.5);
   ASSERT_EQ(std::string(probe), "1,500") << "the locale is not in effect";

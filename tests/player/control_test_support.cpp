@@ -1,9 +1,7 @@
 #include "tests/player/control_test_support.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <stdexcept>
 
 #include <gdk/gdkx.h>
@@ -31,31 +29,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-StdoutCapture::StdoutCapture(std::string path) : path_(std::move(path)) {
-  std::fflush(stdout);
-  const int file = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (file < 0) throw std::runtime_error("cannot create " + path_);
-  saved_ = dup(STDOUT_FILENO);
-  dup2(file, STDOUT_FILENO);
-  close(file);
-}
-
-StdoutCapture::~StdoutCapture() { Restore(); }
-
-std::string StdoutCapture::Restore() {
-  if (saved_ >= 0) {
-    std::fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-    saved_ = -1;
-  }
-  return ReadFile(path_);
-}
-
 void ControlTest::SetUp() {
   char here[4096];
   if (getcwd(here, sizeof here)) startDir_ = here;
-  capture_ = std::make_unique<StdoutCapture>(Dir.File("stdout"));
+  capture_ = std::make_unique<testsupport::DebugLogCapture>();
   Form = toolkit::MakeComponent<toolkit::TForm>();
   Control = Form->Make<player::TMPlayerControl>();
 }
@@ -66,9 +43,8 @@ void ControlTest::TearDown() {
   Control = nullptr;
   testsupport::PumpEvents();
   if (!startDir_.empty() && chdir(startDir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << startDir_;
-  const std::string captured = capture_->Restore();
-  // Failure messages written while standard output was captured would otherwise be lost.
-  if (HasFailure()) std::printf("---- standard output of the test ----\n%s----\n", captured.c_str());
+  // Shows the debug lines beside a failure.
+  capture_.reset();
 }
 
 std::uint64_t ControlTest::SurfaceXid() {
@@ -160,9 +136,6 @@ int ControlTest::CountEvents(const std::string& event) const {
   return count;
 }
 
-std::vector<std::string> ControlTest::DebugLines() const {
-  std::fflush(stdout);
-  return SplitLines(ReadFile(capture_->Path()));
-}
+std::vector<std::string> ControlTest::DebugLines() const { return capture_->Lines(); }
 
 }  // namespace controltest

@@ -1,6 +1,5 @@
 // The harness of the player control tests: a shown form holding the control, the fake child started as
-// its player, the events the control raises in the order they come, and the lines it writes to standard
-// output. Tests run under a private Xvfb (scripts/with-xvfb.sh).
+// its player, the events the control raises in the order they come, and the debug lines it writes. Tests run under a private Xvfb (scripts/with-xvfb.sh).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "player/mplayer_control.h"
+#include "tests/support/debug_log_capture.h"
 #include "tests/support/gtk_test_support.h"
 #include "toolkit/form.h"
 
@@ -26,23 +26,6 @@ inline std::string Transcript(const std::string& scenario) { return std::string(
 
 // Text cut at line feeds; no empty line after a final line feed.
 std::vector<std::string> SplitLines(const std::string& text);
-
-// Sends the process's standard output to a file until Restore (or destruction); the debug logger writes
-// there, so a test can read the debug lines the control wrote.
-class StdoutCapture {
- public:
-  explicit StdoutCapture(std::string path);
-  ~StdoutCapture();
-  StdoutCapture(const StdoutCapture&) = delete;
-  StdoutCapture& operator=(const StdoutCapture&) = delete;
-  // Puts the original standard output back and returns everything captured.
-  std::string Restore();
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-  int saved_ = -1;
-};
 
 class ControlTest : public ::testing::Test {
  protected:
@@ -73,7 +56,7 @@ class ControlTest : public ::testing::Test {
   std::vector<std::vector<std::string>> EventsByTick() const;
   int CountEvents(const std::string& event) const;
 
-  // The lines written to standard output since the test began.
+  // The debug lines written since the test began.
   std::vector<std::string> DebugLines() const;
 
   testsupport::TempDir Dir;
@@ -88,7 +71,7 @@ class ControlTest : public ::testing::Test {
  private:
   player::TMPlayerControl* sender_ = nullptr;  // the control the handlers were bound to
   std::string startDir_;
-  std::unique_ptr<StdoutCapture> capture_;
+  std::unique_ptr<testsupport::DebugLogCapture> capture_;
 };
 
 }  // namespace controltest

@@ -12,7 +12,7 @@ TEST(FuzzRegressions, KeptInputsRunThroughTheGrammar) {
   for (const auto& entry : std::filesystem::directory_iterator(VIDMORA_FUZZ_REGRESSIONS)) {
     if (!entry.is_regular_file() || entry.path().filename() == "README.md") continue;
     SCOPED_TRACE(entry.path().string());
-    fuzz::RunLineGrammar(testsupport::ReadWholeFile(entry.path().string()));
+    fuzz::RunLineGrammar(testsupport::ReadFile(entry.path().string()));
     ++replayed;
   }
   EXPECT_GT(replayed, 0u) << "no regression input found";

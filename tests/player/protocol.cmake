@@ -9,7 +9,7 @@ add_executable(protocol_test
   ${CMAKE_CURRENT_LIST_DIR}/protocol_status_walk_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/protocol_transcript_replay_test.cpp
 )
-target_link_libraries(protocol_test PRIVATE vidmora_protocol GTest::gtest_main)
+target_link_libraries(protocol_test PRIVATE vidmora_protocol vidmora_test_base GTest::gtest_main)
 target_compile_definitions(protocol_test PRIVATE
   VIDMORA_PROTOCOL_DATA="${VIDMORA_TEST_DATA}/protocol")
 vidmora_gtests(protocol_test LABEL unit)

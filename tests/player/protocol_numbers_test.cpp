@@ -1,21 +1,17 @@
 // Reading the numbers in MPlayer's lines and writing the numbers of our commands, "." always.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <array>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
-#include <optional>
 #include <ostream>
 #include <string>
 
 #include "player/numbers.h"
+#include "tests/support/comma_locale.h"
 
 namespace {
 
@@ -144,66 +140,8 @@ TEST(StoreAsFloatTest, RoundsToNearestFloatAndSaturates) {
   EXPECT_EQ(player::StoreAsFloat(-1e300), -std::numeric_limits<float>::infinity());
 }
 
-// Switches the whole process to a locale whose decimal mark is a comma, and back on destruction.
-// The machine may have no such locale generated; then one is compiled into a temporary folder with
-// localedef (glibc reads LOCPATH at every setlocale).
-class CommaLocale {
- public:
-  CommaLocale() : previous_(std::setlocale(LC_ALL, nullptr)) {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"}) {
-      if (Use(name)) return;
-    }
-    if (!CompileGerman()) return;
-    if (Use("de_DE.UTF-8")) return;
-  }
-  ~CommaLocale() {
-    std::setlocale(LC_ALL, previous_.c_str());
-    if (!compiledDir_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(compiledDir_, ignored);
-      if (oldLocpath_) {
-        setenv("LOCPATH", oldLocpath_->c_str(), 1);
-      } else {
-        unsetenv("LOCPATH");
-      }
-    }
-  }
-  CommaLocale(const CommaLocale&) = delete;
-  CommaLocale& operator=(const CommaLocale&) = delete;
-
-  bool Active() const { return active_; }
-
- private:
-  bool Use(const char* name) {
-    if (std::setlocale(LC_ALL, name) == nullptr) return false;
-    const std::lconv* conventions = std::localeconv();
-    active_ = conventions != nullptr && std::string(conventions->decimal_point) == ",";
-    if (!active_) std::setlocale(LC_ALL, previous_.c_str());
-    return active_;
-  }
-
-  bool CompileGerman() {
-    if (access("/usr/bin/localedef", X_OK) != 0) return false;
-    if (!std::filesystem::exists("/usr/share/i18n/locales/de_DE")) return false;
-    std::string pattern = (std::filesystem::temp_directory_path() / "vidmora-locale-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return false;
-    compiledDir_ = pattern;
-    const std::string command = "/usr/bin/localedef -i de_DE -f UTF-8 '" + compiledDir_ +
-                                "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return false;
-    if (const char* old = std::getenv("LOCPATH")) oldLocpath_ = old;
-    setenv("LOCPATH", compiledDir_.c_str(), 1);
-    return true;
-  }
-
-  std::string previous_;
-  std::string compiledDir_;
-  std::optional<std::string> oldLocpath_;
-  bool active_ = false;
-};
-
 TEST(CommaLocaleTest, NumbersStayWithFullStop) {
-  CommaLocale locale;
+  testsupport::CommaLocale locale;
   if (!locale.Active()) {
     GTEST_SKIP() << "no locale with a decimal comma is available (tried de_DE/fr_FR and localedef)";
   }

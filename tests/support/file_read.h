@@ -7,7 +7,8 @@
 
 namespace testsupport {
 
-inline std::string ReadWholeFile(const std::string& path) {
+// Reads a whole file ("" when missing).
+inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();

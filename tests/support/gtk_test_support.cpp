@@ -1,33 +1,11 @@
 #include "tests/support/gtk_test_support.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 namespace testsupport {
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return condition();
-    // Wake at least every 10 ms so that conditions on other processes are seen promptly.
-    const guint wake = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr);
-    g_main_context_iteration(nullptr, TRUE);
-    // The wake-up source may have fired (and gone) or may still wait; remove it only in the second case.
-    if (GSource* source = g_main_context_find_source_by_id(nullptr, wake)) g_source_destroy(source);
-  }
-  return true;
-}
-
-void PumpEvents() {
-  while (g_main_context_iteration(nullptr, FALSE)) {
-  }
-}
 
 std::uint32_t Pixels::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width || y >= Height) throw std::out_of_range("pixel outside the image");
@@ -71,24 +49,6 @@ Pixels GrabWindow(std::uint64_t xid) {
   GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, GDK_DRAWABLE(foreign), colormap, 0, 0, 0, 0, w, h);
   g_object_unref(foreign);
   return FromPixbuf(pixbuf);
-}
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vidmora-test-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
 }
 
 }  // namespace testsupport

@@ -19,14 +19,14 @@ using toolkit::TProcessUTF8;
 // The fake child prints "ready" once its signal handlers are in place; a signal before that would be lost.
 bool WaitForReady(TProcessUTF8& process) {
   std::string out;
-  return WaitFor([&] {
+  return WaitUntil([&] {
     out += process.ReadOutput(100);
     return out == "ready\n";
   });
 }
 
 TEST(ProcessEnd, DestructionNeitherWaitsForNorSignalsTheChild) {
-  TScratchDir dir;
+  TempDir dir;
   const std::string signalLog = dir.File("signals");
   std::optional<TProcessUTF8> process =
       FakeChild({"--signal-log", signalLog, "--print", "ready", "--sleep-ms", kForeverMs});
@@ -37,11 +37,11 @@ TEST(ProcessEnd, DestructionNeitherWaitsForNorSignalsTheChild) {
   process.reset();  // would hang here (until the ctest timeout) if it waited for the child
 
   EXPECT_NE(ProcessState(pid), 'Z');
-  EXPECT_FALSE(Vanished(pid));
+  EXPECT_FALSE(ProcessGone(pid));
   // The child logs signals one at a time, lowest number first: once our marker is logged, any signal that
   // the destruction sent before it would be logged too.
   ASSERT_EQ(guard.Signal(SIGWINCH), 0);
-  ASSERT_TRUE(WaitFor([&] { return ReadFile(signalLog) == "WINCH\n"; })) << ReadFile(signalLog);
+  ASSERT_TRUE(WaitUntil([&] { return ReadFile(signalLog) == "WINCH\n"; })) << ReadFile(signalLog);
 }
 
 TEST(ProcessEnd, NoZombieStaysOnceTheMainContextRuns) {
@@ -60,10 +60,10 @@ TEST(ProcessEnd, NoZombieStaysOnceTheMainContextRuns) {
     process->Execute();
     const pid_t pid = process->ProcessId();
     if (c.endBeforeDestruction) {
-      ASSERT_TRUE(WaitFor([&] { return ProcessState(pid) == 'Z'; }));
+      ASSERT_TRUE(WaitUntil([&] { return ProcessState(pid) == 'Z'; }));
     }
     process.reset();
-    EXPECT_TRUE(WaitFor([&] { return Vanished(pid); })) << "state " << ProcessState(pid);
+    EXPECT_TRUE(WaitUntil([&] { return ProcessGone(pid); })) << "state " << ProcessState(pid);
   }
 }
 
@@ -74,7 +74,7 @@ TEST(ProcessEnd, EndChildAfterSendsTermAfterTheGraceThenKill) {
   };
   for (const TCase& c : {TCase{"obeys SIGTERM", false}, TCase{"ignores SIGTERM", true}}) {
     SCOPED_TRACE(c.name);
-    TScratchDir dir;
+    TempDir dir;
     const std::string signalLog = dir.File("signals");
     std::vector<std::string> script = {"--signal-log", signalLog, "--print", "ready", "--sleep-ms", kForeverMs};
     if (c.ignoresTerm) script.push_back("--ignore-term");
@@ -87,15 +87,15 @@ TEST(ProcessEnd, EndChildAfterSendsTermAfterTheGraceThenKill) {
     process.reset();
 
     // Ends although it was neither asked to nor waited for; a child that ignores SIGTERM only by SIGKILL.
-    ASSERT_TRUE(WaitFor([&] { return Vanished(pid); }));
+    ASSERT_TRUE(WaitUntil([&] { return ProcessGone(pid); }));
     EXPECT_EQ(ReadFile(signalLog), "TERM\n");
     // The pending SIGKILL of the one that obeyed is dropped together with the record.
-    EXPECT_TRUE(WaitFor([] { return NextTimeoutMs() == -1; }));
+    EXPECT_TRUE(WaitUntil([] { return NextTimeoutMs() == -1; }));
   }
 }
 
 TEST(ProcessEnd, EndChildAfterNeverSignalsAChildCollectedBeforeTheGrace) {
-  TScratchDir dir;
+  TempDir dir;
   const std::string signalLog = dir.File("signals");
   std::optional<TProcessUTF8> process = FakeChild({"--signal-log", signalLog, "--sleep-ms", "300", "--exit", "0"});
   process->Execute();
@@ -104,10 +104,10 @@ TEST(ProcessEnd, EndChildAfterNeverSignalsAChildCollectedBeforeTheGrace) {
   process.reset();
   EXPECT_NE(NextTimeoutMs(), -1) << "the SIGTERM timeout should be pending";
 
-  ASSERT_TRUE(WaitFor([&] { return Vanished(pid); }));
+  ASSERT_TRUE(WaitUntil([&] { return ProcessGone(pid); }));
   // Collecting the child removes its SIGTERM timeout: nothing is left that could signal the pid after
   // it has been reused. The patience is far shorter than the grace, so the timeout cannot have fired.
-  EXPECT_TRUE(WaitFor([] { return NextTimeoutMs() == -1; }));
+  EXPECT_TRUE(WaitUntil([] { return NextTimeoutMs() == -1; }));
   EXPECT_EQ(ReadFile(signalLog), "");
 }
 
@@ -125,7 +125,7 @@ TEST(ProcessEnd, FinishAdoptedChildrenEndsAChildThatIgnoresTerm) {
   process.reset();
 
   EXPECT_TRUE(toolkit::FinishAdoptedChildren(30s));
-  EXPECT_TRUE(Vanished(pid)) << "state " << ProcessState(pid);
+  EXPECT_TRUE(ProcessGone(pid)) << "state " << ProcessState(pid);
   // Nothing left to wait for: returns at once.
   EXPECT_TRUE(toolkit::FinishAdoptedChildren(0ms));
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -48,24 +49,6 @@ std::size_t OpenDescriptorCount() {
                                                 std::filesystem::directory_iterator()));
 }
 
-// Processes whose parent is this test process.
-std::size_t ChildCount() {
-  std::size_t count = 0;
-  const std::string parent = std::to_string(getpid());
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::ifstream in(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(in, line)) continue;
-    const auto close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(line.substr(close + 2));
-    std::string state, ppid;
-    fields >> state >> ppid;
-    if (ppid == parent) ++count;
-  }
-  return count;
-}
-
 TEST(Process, AnObjectThatNeverStartedOffersNothing) {
   TProcessUTF8 process;
   EXPECT_EQ(process.ProcessId(), 0);
@@ -78,7 +61,7 @@ TEST(Process, AnObjectThatNeverStartedOffersNothing) {
 }
 
 TEST(Process, ChildReceivesEachParameterAsOneUnchangedArgument) {
-  TScratchDir dir;
+  TempDir dir;
   const std::string argvFile = dir.File("argv");
   const std::vector<std::string> odd = {
       "/home/viewer/Videos/a \"quoted\" name with 'both' quotes.avi",
@@ -103,7 +86,7 @@ TEST(Process, ChildReceivesEachParameterAsOneUnchangedArgument) {
 TEST(Process, StdoutAndStderrAreSeparateAndReadOnlyAsFarAsAvailable) {
   TProcessUTF8 process = FakeChild({"--print", "to out", "--stderr", "to err", "--exit", "0"});
   process.Execute();
-  ASSERT_TRUE(WaitFor([&] { return !process.Running(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !process.Running(); }));
 
   // The child has ended; its bytes wait in the pipes.
   EXPECT_EQ(process.OutputAvailable(), 7u);
@@ -123,7 +106,7 @@ TEST(Process, OutputLargerThanThePipeIsReadInPiecesOfAtMostTheAskedSize) {
   process.Execute();
   std::string received;
   std::size_t largest = 0;
-  const bool done = WaitFor([&] {
+  const bool done = WaitUntil([&] {
     const std::string piece = process.ReadOutput(4096);
     largest = std::max(largest, piece.size());
     received += piece;
@@ -164,7 +147,7 @@ TEST(Process, ChildGetsOnlyItsThreeStandardStreams) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TScratchDir dir;
+    TempDir dir;
     TProcessUTF8 process = FakeChild({"--fds-to", dir.File("fds")});
     if (c.pipes) process.Parameters.push_back("--echo");
     if (!c.pipes) process.Options.clear();
@@ -177,13 +160,13 @@ TEST(Process, ChildGetsOnlyItsThreeStandardStreams) {
       // The streams are the right pipes: a line written to stdin comes back on stdout.
       EXPECT_TRUE(process.WriteInput("ping\n"));
       std::string echoed;
-      EXPECT_TRUE(WaitFor([&] {
+      EXPECT_TRUE(WaitUntil([&] {
         echoed += process.ReadOutput(100);
         return echoed.size() >= 5;
       }));
       EXPECT_EQ(echoed, "ping\n");
     } else {
-      ASSERT_TRUE(WaitFor([&] { return !process.Running(); }));
+      ASSERT_TRUE(WaitUntil([&] { return !process.Running(); }));
     }
     const auto descriptors = ParseDescriptors(ReadFile(dir.File("fds")));
     std::set<std::string> targets;
@@ -206,7 +189,7 @@ TEST(Process, ChildStartsWithDefaultSigpipeAndNoBlockedSignal) {
   sigaction(SIGPIPE, nullptr, &ours);
   EXPECT_EQ(ours.sa_handler, SIG_IGN) << "the application must ignore SIGPIPE once a process object exists";
 
-  TScratchDir dir;
+  TempDir dir;
   process.Parameters = {"--signals-to", dir.File("signals")};
   sigset_t block, previous;
   sigemptyset(&block);
@@ -235,7 +218,7 @@ TEST(Process, EndedChildKeepsReportingItsRawWaitStatus) {
     TProcessUTF8 process = FakeChild(c.script);
     process.Execute();
     EXPECT_GT(process.ProcessId(), 0);
-    ASSERT_TRUE(WaitFor([&] { return !process.Running(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !process.Running(); }));
     EXPECT_EQ(process.ExitStatus(), c.status);
     EXPECT_FALSE(process.Running());
     EXPECT_EQ(process.ExitStatus(), c.status);
@@ -249,12 +232,12 @@ TEST(Process, ExitStatusIsMinusOneWhileRunningThenTheSignalThatEndedIt) {
   EXPECT_TRUE(process.Running());
   EXPECT_EQ(process.ExitStatus(), -1);
   ASSERT_EQ(kill(process.ProcessId(), SIGTERM), 0);
-  ASSERT_TRUE(WaitFor([&] { return !process.Running(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !process.Running(); }));
   EXPECT_EQ(process.ExitStatus(), SIGTERM);
 }
 
 TEST(Process, StartFailureThrowsNamingTheProgramAndLeavesNothingBehind) {
-  TScratchDir dir;
+  TempDir dir;
   const std::string notExecutable = dir.File("not executable.sh");
   std::ofstream(notExecutable) << "#!/bin/sh\nexit 0\n";
   chmod(notExecutable.c_str(), 0644);
@@ -271,7 +254,7 @@ TEST(Process, StartFailureThrowsNamingTheProgramAndLeavesNothingBehind) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.executable);
     const std::size_t descriptorsBefore = OpenDescriptorCount();
-    const std::size_t childrenBefore = ChildCount();
+    const std::size_t childrenBefore = testsupport::ChildProcesses().size();
     TProcessUTF8 process = FakeChild({});
     process.Executable = c.executable;
     try {
@@ -286,7 +269,7 @@ TEST(Process, StartFailureThrowsNamingTheProgramAndLeavesNothingBehind) {
     EXPECT_FALSE(process.Running());
     EXPECT_EQ(process.ExitStatus(), -1);
     EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore) << "pipes leaked";
-    EXPECT_EQ(ChildCount(), childrenBefore) << "a child was left behind";
+    EXPECT_EQ(testsupport::ChildProcesses().size(), childrenBefore) << "a child was left behind";
   }
 }
 
@@ -296,7 +279,7 @@ TEST(Process, StartingTwiceIsRefused) {
   const pid_t first = process.ProcessId();
   EXPECT_THROW(process.Execute(), EProcess);
   EXPECT_EQ(process.ProcessId(), first);
-  EXPECT_TRUE(WaitFor([&] { return !process.Running(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !process.Running(); }));
 }
 
 TEST(Process, InputReachesTheChildThroughAMovedObject) {
@@ -310,20 +293,20 @@ TEST(Process, InputReachesTheChildThroughAMovedObject) {
 
   EXPECT_TRUE(process.WriteInput("pausing_keep_force get_time_pos\n"));
   std::string echoed;
-  EXPECT_TRUE(WaitFor([&] {
+  EXPECT_TRUE(WaitUntil([&] {
     echoed += process.ReadOutput(100);
     return echoed.size() >= 32;
   }));
   EXPECT_EQ(echoed, "pausing_keep_force get_time_pos\n");
   EXPECT_TRUE(process.WriteInput("pausing_keep_force quit\n"));
-  ASSERT_TRUE(WaitFor([&] { return !process.Running(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !process.Running(); }));
   EXPECT_EQ(process.ExitStatus(), 0);
 }
 
 TEST(Process, WritingToAnEndedChildFailsQuietly) {
   TProcessUTF8 process = FakeChild({"--exit", "0"});
   process.Execute();
-  ASSERT_TRUE(WaitFor([&] { return !process.Running(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !process.Running(); }));
   // Without SIGPIPE ignored this write would end the test program.
   EXPECT_FALSE(process.WriteInput("pausing_keep_force quit\n"));
   EXPECT_FALSE(process.WriteInput("pausing_keep_force quit\n"));
@@ -349,7 +332,7 @@ TEST(Process, WritingToAStoppedChildWithAFullPipeReturnsAtOnce) {
   EXPECT_GT(accepted, 0);
   EXPECT_TRUE(process.Running());
   ASSERT_EQ(guard.Signal(SIGKILL), 0);
-  ASSERT_TRUE(WaitFor([&] { return !process.Running(); }));
+  ASSERT_TRUE(WaitUntil([&] { return !process.Running(); }));
   EXPECT_EQ(process.ExitStatus(), SIGKILL);
 }
 

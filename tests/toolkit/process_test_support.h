@@ -1,6 +1,7 @@
 #pragma once
-// Helpers for tests that start the fake child through TProcessUTF8: waiting on the GLib default main
-// context, scratch files, and following a child by its pid after its object is gone.
+// Helpers for tests that start the fake child through TProcessUTF8: the fake child with pipes, reading
+// its output to the end, the main context's next timeout, and killing a child by its pid after its
+// object is gone. Waiting, folders, files and process states come from tests/support.
 
 #include <glib.h>
 // glibc 2.36 declares the pidfd functions without C linkage.
@@ -10,36 +11,26 @@ extern "C" {
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_read.h"
+#include "tests/support/process_probe.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wait.h"
 #include "toolkit/process.h"
 
 namespace process_test {
 
-// Far beyond anything these children need on a loaded machine; a wait only takes this long when it fails.
-constexpr std::chrono::seconds kPatience{20};
+// The shared helpers these tests use by their short names.
+using testsupport::ProcessGone;
+using testsupport::ProcessState;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WaitUntil;
+
 // Long enough that a test which waited for such a child would hit the ctest timeout instead of passing.
 inline const std::string kForeverMs = "600000";
-
-// Iterates the default main context until `done()` holds; false when it still does not after `patience`.
-template <typename Predicate>
-bool WaitFor(Predicate done, std::chrono::milliseconds patience = kPatience) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
-    g_usleep(2000);  // polling interval, not a wait for a result
-  }
-  return true;
-}
 
 // Milliseconds until the next timeout of the default main context, 0 when a source is ready, -1 when no
 // timeout is pending at all. Runs one iteration of the context.
@@ -60,18 +51,6 @@ inline int NextTimeoutMs() {
   return timeout;
 }
 
-// True once the pid is gone from the process table: ended and collected (a zombie still exists).
-inline bool Vanished(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
-
-// The state letter of /proc/PID/stat ('R', 'S', 'T', 'Z', ...), 0 when the process is gone.
-inline char ProcessState(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(in, line)) return 0;
-  const auto close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
-}
-
 // Kills a child at the end of a test however the test ended, without ever signalling a recycled pid.
 class TKillAtEnd {
  public:
@@ -88,31 +67,6 @@ class TKillAtEnd {
  private:
   int pidfd_;
 };
-
-// A directory of its own for one test, removed with everything in it at the end.
-class TScratchDir {
- public:
-  TScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vidmora-process-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TScratchDir(const TScratchDir&) = delete;
-  TScratchDir& operator=(const TScratchDir&) = delete;
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A process object set up to run the fake child with pipes.
 inline toolkit::TProcessUTF8 FakeChild(std::vector<std::string> arguments) {
@@ -136,7 +90,7 @@ inline TOutput ReadUntilEnd(toolkit::TProcessUTF8& process) {
     output.out += process.ReadOutput(65536);
     output.err += process.ReadStderr(65536);
   };
-  output.ended = WaitFor([&] {
+  output.ended = WaitUntil([&] {
     drain();
     return !process.Running();
   });

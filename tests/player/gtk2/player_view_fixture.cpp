@@ -1,14 +1,6 @@
 #include "tests/player/gtk2/player_view_fixture.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -31,41 +23,6 @@ bool SurfaceShown(toolkit::TWinControl& control, int width, int height) {
 std::uint64_t SurfaceXid(toolkit::TWinControl& control) {
   if (!control.HandleAllocated() || !control.Handle()->window) return 0;
   return gdk_x11_drawable_get_xid(GDK_DRAWABLE(control.Handle()->window));
-}
-
-struct StdoutCapture::Files {
-  int Saved = -1;  // the real standard output
-  int File = -1;   // the temporary file that stands in for it
-};
-
-StdoutCapture::StdoutCapture() : files_(std::make_unique<Files>()) {
-  std::fflush(stdout);
-  char name[] = "/tmp/vidmora-stdout-XXXXXX";
-  files_->File = mkstemp(name);
-  if (files_->File < 0) std::abort();
-  unlink(name);
-  files_->Saved = dup(STDOUT_FILENO);
-  dup2(files_->File, STDOUT_FILENO);
-}
-
-StdoutCapture::~StdoutCapture() {
-  std::fflush(stdout);
-  dup2(files_->Saved, STDOUT_FILENO);
-  close(files_->Saved);
-  const std::string caught = Text();
-  close(files_->File);
-  std::fwrite(caught.data(), 1, caught.size(), stdout);
-  std::fflush(stdout);
-}
-
-std::string StdoutCapture::Text() const {
-  std::fflush(stdout);
-  struct stat st {};
-  if (fstat(files_->File, &st) != 0) return {};
-  std::string text(static_cast<std::size_t>(st.st_size), '\0');
-  const ssize_t n = pread(files_->File, text.data(), text.size(), 0);
-  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return text;
 }
 
 int CountLines(const std::string& text, const std::string& line) {
@@ -115,29 +72,6 @@ std::vector<std::string> ProcessArguments(pid_t pid) {
   }, std::chrono::seconds(10));
   return arguments;
 }
-
-std::vector<pid_t> ChildProcesses() {
-  std::vector<pid_t> children;
-  std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
-  if (!proc) return children;
-  const pid_t self = getpid();
-  while (const dirent* entry = readdir(proc.get())) {
-    char* end = nullptr;
-    const long pid = std::strtol(entry->d_name, &end, 10);
-    if (pid <= 0 || *end != '\0') continue;
-    // The parent is the second field after the command name, which ends at the last ')'.
-    const std::string stat = testsupport::ReadFile(std::string("/proc/") + entry->d_name + "/stat");
-    const auto close_paren = stat.rfind(')');
-    if (close_paren == std::string::npos) continue;
-    std::istringstream fields(stat.substr(close_paren + 1));
-    std::string state;
-    long parent = 0;
-    if (fields >> state >> parent && parent == self) children.push_back(static_cast<pid_t>(pid));
-  }
-  return children;
-}
-
-bool ProcessGone(pid_t pid) { return kill(pid, 0) == -1 && errno == ESRCH; }
 
 std::size_t DistinctColours(const testsupport::Pixels& pixels) {
   std::set<std::uint32_t> colours;

@@ -1,5 +1,5 @@
-// Shared set-up of the surface tests: a shown form whose client area is one player control, the
-// debug log captured from standard output, and what /proc tells about the player's process.
+// Shared set-up of the surface tests: a shown form whose client area is one player control, and what
+// /proc tells about the player's process (the debug log is caught with testsupport::DebugLogCapture).
 #pragma once
 
 #include <sys/types.h>
@@ -12,7 +12,9 @@
 #include <gtk/gtk.h>
 
 #include "player/mplayer_control.h"
+#include "tests/support/debug_log_capture.h"
 #include "tests/support/gtk_test_support.h"
+#include "tests/support/process_probe.h"
 #include "toolkit/form.h"
 
 namespace surfacetest {
@@ -59,21 +61,6 @@ bool PlayerForm<Control>::Show() {
   return testsupport::WaitUntil([&] { return SurfaceShown(*View, kViewWidth, kViewHeight); });
 }
 
-// Redirects standard output into a temporary file while it lives; what was caught is written back to
-// the real standard output at the end, so nothing printed by a failing test is lost.
-class StdoutCapture {
- public:
-  StdoutCapture();
-  ~StdoutCapture();
-  StdoutCapture(const StdoutCapture&) = delete;
-  StdoutCapture& operator=(const StdoutCapture&) = delete;
-  std::string Text() const;
-
- private:
-  struct Files;
-  std::unique_ptr<Files> files_;
-};
-
 // How many lines of `text` are exactly `line`.
 int CountLines(const std::string& text, const std::string& line);
 // How many lines of `text` begin with `prefix`.
@@ -82,12 +69,13 @@ int CountLinesStartingWith(const std::string& text, const std::string& prefix);
 // The address of a widget as the surface's debug line writes it.
 std::string HexAddress(const void* address);
 
+// The processes whose parent is this one, and whether a process has ended and been collected, under
+// the names the surface and fault tests know them by.
+using testsupport::ChildProcesses;
+using testsupport::ProcessGone;
+
 // The argument vector of a running process (argv[0] first), from /proc; empty when it cannot be read.
 std::vector<std::string> ProcessArguments(pid_t pid);
-// The processes whose parent is this one.
-std::vector<pid_t> ChildProcesses();
-// True when no process has this id any more (ended and collected).
-bool ProcessGone(pid_t pid);
 
 // Pixel comparisons of two read-backs of the same window.
 std::size_t DistinctColours(const testsupport::Pixels& pixels);

@@ -324,7 +324,7 @@ TEST_F(RealMPlayer, PlaysFileNamesThatAreNotPlainWords) {
 }
 
 TEST_F(RealMPlayer, ANewNativeWindowIsHandedToTheNextPlayer) {
-  StdoutCapture log;
+  DebugLogCapture log;
   ASSERT_TRUE(ShowView(ScreenTile{12}));
   player::TMPlayerControl& control = View();
 

@@ -58,7 +58,7 @@ bool RedNear(const Pixels& pixels, int x, int y) {
 }
 
 TEST(PlayerSurface, AtRunTimeTheHandleIsAnEventBoxWithAnXWindowOfItsOwn) {
-  StdoutCapture log;
+  DebugLogCapture log;
   PlayerForm<> view(ScreenTile{1});
   EXPECT_FALSE(view.View->HandleAllocated()) << "construction makes no native window";
   ASSERT_TRUE(view.Show());
@@ -116,7 +116,7 @@ TEST(PlayerSurface, TheWidgetRecordIsReleasedExactlyOnce) {
 }
 
 TEST(PlayerSurface, InDesignModeAnOrdinaryWidgetShowsThePlaceholder) {
-  StdoutCapture log;
+  DebugLogCapture log;
   PlayerForm<CountingPlayerControl> view(ScreenTile{8}, /*designing=*/true);
   ASSERT_TRUE(view.Show());
   GtkWidget* widget = view.View->Handle();
@@ -191,7 +191,7 @@ TEST(PlayerSurface, AtRunTimeTheControlPaintsNothingAndTheSurfaceSendsNoMessages
 }
 
 TEST(PlayerSurface, PlayWithoutAWindowToHandOverStartsNothing) {
-  StdoutCapture log;
+  DebugLogCapture log;
   // On a form that has not been shown: no native window yet.
   PlayerForm<> view(ScreenTile{5});
   view.View->SetFilename(Clip());
