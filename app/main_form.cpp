@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/everyday_controls.h"
 #include "app/time_text.h"
 
 namespace app {
@@ -40,6 +41,7 @@ TForm1::~TForm1() {
   // The components go while the window is still a TForm1: the player view stops a running player
   // on its way out and raises OnStop, whose handler is a method of this class.
   Destroying();
+  everyday_.reset();
   DestroyComponents();
 }
 
@@ -120,10 +122,12 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   MPlayerControl1->SetVolume(150);
   MPlayerControl1->SetStartArguments("-vo x11 -zoom -fs");
   OpenDialog1->Filter = std::string("Vidéo|") + kVideoPatterns + "|Audio|" + kAudioPatterns;
+  everyday_ = std::make_unique<EverydayControls>(*this);
 }
 
 void TForm1::BtOuvrirClick(TObject* /*Sender*/) {
   if (!OpenDialog1->Execute()) return;
+  if (everyday_) everyday_->FileChosen(OpenDialog1->FileName);
   // A running player is stopped first, so that setting the name only stores it (a running player
   // would be sent a load command instead) and Play starts a fresh player on it.
   MPlayerControl1->Stop();
@@ -165,6 +169,7 @@ void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
 }
 
 void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
+  if (everyday_) everyday_->PlayerReported();
   // MPlayer reports the length before it knows whether it can play the file (sound alone without a
   // sound output ends right after): a poll in between must not show a position for a file that never
   // plays.
@@ -186,6 +191,7 @@ void TForm1::MPlayerControl1Stop(TObject* /*Sender*/) {
   // At shutdown the player view stops its player while the window is being destroyed.
   if (IsDestroying()) return;
   SetCaption(kProductCaption);
+  if (everyday_ && MPlayerControl1->EndedByItself()) everyday_->PlayerEndedByItself();
 }
 
 void TForm1::TrackBarVideoChange(TObject* /*Sender*/) {

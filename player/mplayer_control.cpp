@@ -182,6 +182,8 @@ void TCustomMPlayerControl::Play() {
     ++process_generation_;
     throw;
   }
+  // MPlayer has no start option for its mute; the command waits in the pipe until it reads it.
+  if (mute_) SendPlayerCommand(MuteCommand(true));
   poll_timer_->SetEnabled(true);
 }
 
@@ -239,9 +241,16 @@ void TCustomMPlayerControl::SetRate(float value) {
 void TCustomMPlayerControl::SetVolume(std::int32_t value) {
   if (value == status_.Volume) return;
   status_.Volume = value;
+  mute_ = false;
   if (!IsRunning()) return;
   SendPlayerCommand(VolumeCommand(value));
   status_.VolumeQueryPending = true;
+}
+
+void TCustomMPlayerControl::SetMute(bool value) {
+  if (value == mute_) return;
+  mute_ = value;
+  if (IsRunning()) SendPlayerCommand(MuteCommand(value));
 }
 
 float TCustomMPlayerControl::Position() {
@@ -355,7 +364,18 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
     OnPlaying(this, status_.Position);
     if (gone()) return;
   }
-  if (!IsRunning() || exited) Stop();
+  if (!IsRunning() || exited) {
+    // Cleared on every way out (a handler of OnStop may throw), unless a handler destroyed the control.
+    struct EndedByItself {
+      bool& flag;
+      const std::shared_ptr<bool>& alive;
+      ~EndedByItself() {
+        if (*alive) flag = false;
+      }
+    } ended{ended_by_itself_, alive};
+    ended_by_itself_ = true;
+    Stop();
+  }
 }
 
 // ---- Painting and messages ----

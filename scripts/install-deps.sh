@@ -7,7 +7,7 @@
 set -euo pipefail
 
 run_pkgs=(g++ cmake make pkg-config libgtk2.0-dev mplayer fonts-dejavu-core)
-test_pkgs=(xvfb xauth ffmpeg libgtest-dev libgmock-dev xdotool libxtst-dev locales)
+test_pkgs=(xvfb xauth ffmpeg libgtest-dev libgmock-dev xdotool libxtst-dev locales openbox pulseaudio libasound2-plugins)
 bench_pkgs=(libbenchmark-dev valgrind strace clang libclang-rt-14-dev python3)
 
 case "${1:-run}" in

@@ -1,0 +1,46 @@
+// Pointer input over a windowed control that the control itself does not handle: the wheel, a
+// double-click of the first button, motion; and hiding the pointer while it rests over the control.
+// Connected to the control's native widget for this object's life.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "toolkit/component.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GdkCursor GdkCursor;
+typedef struct _GObject GObject;
+
+namespace toolkit {
+
+class TWinControl;
+
+class TPointerInput {
+ public:
+  // The control's native widget is made if it does not exist yet.
+  explicit TPointerInput(TWinControl& control);
+  ~TPointerInput();
+  TPointerInput(const TPointerInput&) = delete;
+  TPointerInput& operator=(const TPointerInput&) = delete;
+
+  // +1 for each wheel step up (away from the user), -1 for each step down.
+  std::function<void(TObject* Sender, int Steps)> OnWheel;
+  TNotifyEvent OnDoubleClick;
+  TNotifyEvent OnMotion;
+
+  // A blank pointer over the control, or the parent's again.
+  void SetPointerHidden(bool hidden);
+  bool PointerHidden() const { return hidden_; }
+
+ private:
+  struct Signals;
+  static void WidgetGone(void* data, GObject* widget);
+
+  TWinControl& control_;
+  GtkWidget* widget_ = nullptr;  // not owned; cleared when GTK finalizes it
+  std::unique_ptr<GdkCursor, void (*)(GdkCursor*)> blank_cursor_;
+  bool hidden_ = false;
+};
+
+}  // namespace toolkit
