@@ -21,6 +21,13 @@ add_executable(app_text_test
 )
 target_link_libraries(app_text_test PRIVATE vidmora_app_text GTest::gtest_main)
 gtest_discover_tests(app_text_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "unit")
+
+# The program's command line run as a shell runs it, without an X display.
+add_executable(program_command_line_test ${CMAKE_CURRENT_LIST_DIR}/program_command_line_test.cpp)
+target_link_libraries(program_command_line_test PRIVATE PkgConfig::GTK2 GTest::gtest_main)
+target_compile_definitions(program_command_line_test PRIVATE VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>")
+add_dependencies(program_command_line_test vidmora)
+gtest_discover_tests(program_command_line_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "unit")
 # --- End of the pure parts. ---
 
 # --- Main window: composition, handlers against the player control, start-up. ---
