@@ -159,6 +159,7 @@ void EverydayControls::FullScreenChanged() {
   const bool full = form_.FullScreen();
   form_.Panel1->SetVisible(!full);
   form_.Panel2->SetVisible(!full);
+  form_.Panel3->SetBevel(!full);
   picture_input_->SetPointerHidden(false);
   pointer_timer_->SetEnabled(full);
 }

@@ -131,10 +131,10 @@ TEST(FullScreenTest, TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas) {
     EXPECT_FALSE(form->Panel2->Visible());
     EXPECT_FALSE(GTK_WIDGET_VISIBLE(form->Panel1->Handle()));
     EXPECT_FALSE(GTK_WIDGET_VISIBLE(form->Panel2->Handle()));
-    // The picture takes the screen but for the middle panel's edge.
+    // The picture takes the whole screen.
     EXPECT_TRUE(WaitUntil([&] {
       return Placed(*form) == (Geometry{0, 0, screenWidth, screenHeight}) &&
-             picture->allocation.width == screenWidth - 2 && picture->allocation.height == screenHeight - 2;
+             picture->allocation.width == screenWidth && picture->allocation.height == screenHeight;
     })) << Placed(*form) << ", picture " << picture->allocation.width << "x" << picture->allocation.height;
 
     // The pointer resting over the picture hides; moving it brings it back, and it hides again.
