@@ -38,7 +38,16 @@ struct TPointerInput::Signals {
 
 TPointerInput::TPointerInput(TWinControl& control)
     : control_(control), blank_cursor_(nullptr, gdk_cursor_unref) {
-  widget_ = control.Handle();
+  // Made before the window is shown, it waits for the control's widget rather than making it.
+  if (control.HandleAllocated())
+    Attach();
+  else
+    control.OnHandleCreated = [this](TObject*) { Attach(); };
+}
+
+void TPointerInput::Attach() {
+  control_.OnHandleCreated = nullptr;
+  widget_ = control_.Handle();
   gtk_widget_add_events(widget_, GDK_BUTTON_PRESS_MASK | GDK_SCROLL_MASK | GDK_POINTER_MOTION_MASK);
   g_signal_connect(widget_, "scroll-event", G_CALLBACK(Signals::OnScroll), this);
   g_signal_connect(widget_, "button-press-event", G_CALLBACK(Signals::OnButtonPress), this);
@@ -47,7 +56,10 @@ TPointerInput::TPointerInput(TWinControl& control)
 }
 
 TPointerInput::~TPointerInput() {
-  if (!widget_) return;
+  if (!widget_) {
+    control_.OnHandleCreated = nullptr;
+    return;
+  }
   g_object_weak_unref(G_OBJECT(widget_), &TPointerInput::WidgetGone, this);
   g_signal_handlers_disconnect_by_data(widget_, this);
   if (hidden_ && widget_->window) gdk_window_set_cursor(widget_->window, nullptr);

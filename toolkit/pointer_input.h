@@ -18,7 +18,7 @@ class TWinControl;
 
 class TPointerInput {
  public:
-  // The control's native widget is made if it does not exist yet.
+  // Connects to the control's native widget now, or once it is made.
   explicit TPointerInput(TWinControl& control);
   ~TPointerInput();
   TPointerInput(const TPointerInput&) = delete;
@@ -36,6 +36,7 @@ class TPointerInput {
  private:
   struct Signals;
   static void WidgetGone(void* data, GObject* widget);
+  void Attach();
 
   TWinControl& control_;
   GtkWidget* widget_ = nullptr;  // not owned; cleared when GTK finalizes it

@@ -28,7 +28,16 @@ struct TUriListDrop::Signals {
 };
 
 TUriListDrop::TUriListDrop(TWinControl& control) : control_(control) {
-  widget_ = control.Handle();
+  // Made before the window is shown, it waits for the control's widget rather than making it.
+  if (control.HandleAllocated())
+    Attach();
+  else
+    control.OnHandleCreated = [this](TObject*) { Attach(); };
+}
+
+void TUriListDrop::Attach() {
+  control_.OnHandleCreated = nullptr;
+  widget_ = control_.Handle();
   static GtkTargetEntry targets[] = {
       {const_cast<gchar*>("text/uri-list"), 0, kUriListInfo},
       {const_cast<gchar*>("text/plain"), 0, kPlainTextInfo},
@@ -42,7 +51,10 @@ TUriListDrop::TUriListDrop(TWinControl& control) : control_(control) {
 }
 
 TUriListDrop::~TUriListDrop() {
-  if (!widget_) return;
+  if (!widget_) {
+    control_.OnHandleCreated = nullptr;
+    return;
+  }
   g_object_weak_unref(G_OBJECT(widget_), &TUriListDrop::WidgetGone, this);
   g_signal_handlers_disconnect_by_data(widget_, this);
   gtk_drag_dest_unset(widget_);

@@ -1,6 +1,7 @@
 // A windowed control as a GTK drop target for what file managers drag: a URI list (text/uri-list),
 // or plain text, handed over as the raw text the source sent. Deciding what the text means is the
-// handler's business. Set up on the control's native widget for this object's life.
+// handler's business. Set up on the control's native widget (now, or once it is made) for this
+// object's life.
 #pragma once
 
 #include <functional>
@@ -36,6 +37,7 @@ class TUriListDrop {
  private:
   struct Signals;
   static void WidgetGone(void* data, GObject* widget);
+  void Attach();
 
   TWinControl& control_;
   GtkWidget* widget_ = nullptr;  // not owned; cleared when GTK finalizes it

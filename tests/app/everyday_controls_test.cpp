@@ -329,6 +329,7 @@ TEST_F(EverydayControlsTest, FilesPlayOneAfterAnotherAndNAndPMoveInTheList) {
 TEST_F(EverydayControlsTest, DroppedFilesReplaceTheListAndAnythingElseIsRefused) {
   ScriptedPlayer fake(kLongPlayback);
   Play(fake, {"/m/playing.avi"});
+  ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 1; }));
 
   Drop(*form_, "text/uri-list",
        "file:///m/%C3%89t%C3%A9%20%22n%C2%B01%22.avi\r\nfile://localhost/m/100%25%20b.mkv\r\n");
@@ -362,6 +363,29 @@ TEST_F(EverydayControlsTest, DroppedFilesReplaceTheListAndAnythingElseIsRefused)
     EXPECT_EQ(Everyday().Queue().Size(), 2u);
   }
   EXPECT_EQ(fake.Starts().size(), starts);
+}
+
+}  // namespace
+
+namespace {
+
+// The additions wait for the window to be shown: creating the window makes no native widget, and
+// once shown the picture takes the wheel and the window takes drops.
+TEST(EverydayControlsCreation, NothingNativeIsMadeBeforeTheWindowShows) {
+  std::optional<toolkit::TApplication> application(std::in_place);
+  std::vector<std::string> errors;
+  application->OnException = [&](TObject*, const std::exception& e) { errors.push_back(e.what()); };
+  TForm1* form = application->CreateForm<TForm1>();
+  EXPECT_FALSE(form->HandleAllocated());
+  EXPECT_FALSE(form->MPlayerControl1->HandleAllocated());
+  EXPECT_FALSE(form->Everyday().VolumeScale()->HandleAllocated());
+  form->Show();
+  ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(form->MPlayerControl1->Handle()); }));
+  Wheel(form->MPlayerControl1->Handle(), -1);
+  EXPECT_EQ(form->MPlayerControl1->Volume(), 95);
+  Drop(*form, "text/plain", "x");
+  EXPECT_EQ(errors, std::vector<std::string>{"Only files can be dropped here (from a file manager)."});
+  application.reset();
 }
 
 }  // namespace
