@@ -7,22 +7,19 @@
 #include <memory>
 
 #include "toolkit/component.h"
+#include "toolkit/widget_hook.h"
 
-typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkCursor GdkCursor;
-typedef struct _GObject GObject;
 
 namespace toolkit {
 
 class TWinControl;
 
-class TPointerInput {
+class TPointerInput : public TWidgetHook {
  public:
   // Connects to the control's native widget now, or once it is made.
   explicit TPointerInput(TWinControl& control);
-  ~TPointerInput();
-  TPointerInput(const TPointerInput&) = delete;
-  TPointerInput& operator=(const TPointerInput&) = delete;
+  ~TPointerInput() override;
 
   // +1 for each wheel step up (away from the user), -1 for each step down.
   std::function<void(TObject* Sender, int Steps)> OnWheel;
@@ -35,11 +32,9 @@ class TPointerInput {
 
  private:
   struct Signals;
-  static void WidgetGone(void* data, GObject* widget);
-  void Attach();
+  void Attached(GtkWidget* widget) override;
+  void Detaching(GtkWidget* widget) override;
 
-  TWinControl& control_;
-  GtkWidget* widget_ = nullptr;  // not owned; cleared when GTK finalizes it
   std::unique_ptr<GdkCursor, void (*)(GdkCursor*)> blank_cursor_;
   bool hidden_ = false;
 };

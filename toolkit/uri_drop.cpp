@@ -27,40 +27,26 @@ struct TUriListDrop::Signals {
   }
 };
 
-TUriListDrop::TUriListDrop(TWinControl& control) : control_(control) {
-  // Made before the window is shown, it waits for the control's widget rather than making it.
-  if (control.HandleAllocated())
-    Attach();
-  else
-    control.OnHandleCreated = [this](TObject*) { Attach(); };
-}
+TUriListDrop::TUriListDrop(TWinControl& control) : TWidgetHook(control) { AttachWhenReady(); }
 
-void TUriListDrop::Attach() {
-  control_.OnHandleCreated = nullptr;
-  widget_ = control_.Handle();
+TUriListDrop::~TUriListDrop() { Detach(); }
+
+void TUriListDrop::Attached(GtkWidget* widget) {
   static GtkTargetEntry targets[] = {
       {const_cast<gchar*>("text/uri-list"), 0, kUriListInfo},
       {const_cast<gchar*>("text/plain"), 0, kPlainTextInfo},
       {const_cast<gchar*>("text/plain;charset=utf-8"), 0, kPlainTextInfo},
       {const_cast<gchar*>("UTF8_STRING"), 0, kPlainTextInfo},
   };
-  gtk_drag_dest_set(widget_, GTK_DEST_DEFAULT_ALL, targets, G_N_ELEMENTS(targets),
+  gtk_drag_dest_set(widget, GTK_DEST_DEFAULT_ALL, targets, G_N_ELEMENTS(targets),
                     GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
-  g_signal_connect(widget_, "drag-data-received", G_CALLBACK(Signals::OnDataReceived), this);
-  g_object_weak_ref(G_OBJECT(widget_), &TUriListDrop::WidgetGone, this);
+  g_signal_connect(widget, "drag-data-received", G_CALLBACK(Signals::OnDataReceived), this);
 }
 
-TUriListDrop::~TUriListDrop() {
-  if (!widget_) {
-    control_.OnHandleCreated = nullptr;
-    return;
-  }
-  g_object_weak_unref(G_OBJECT(widget_), &TUriListDrop::WidgetGone, this);
-  g_signal_handlers_disconnect_by_data(widget_, this);
-  gtk_drag_dest_unset(widget_);
+void TUriListDrop::Detaching(GtkWidget* widget) {
+  g_signal_handlers_disconnect_by_data(widget, this);
+  gtk_drag_dest_unset(widget);
 }
-
-void TUriListDrop::WidgetGone(void* data, GObject* /*widget*/) { static_cast<TUriListDrop*>(data)->widget_ = nullptr; }
 
 void TUriListDrop::Received(TDropKind kind, const std::string& text) {
   if (OnDrop) OnDrop(&control_, kind, text);

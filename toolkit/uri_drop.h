@@ -7,8 +7,7 @@
 #include <functional>
 #include <string>
 
-typedef struct _GtkWidget GtkWidget;
-typedef struct _GObject GObject;
+#include "toolkit/widget_hook.h"
 
 namespace toolkit {
 
@@ -19,12 +18,10 @@ enum class TDropKind { UriList, PlainText };
 
 using TDropEvent = std::function<void(TObject* Sender, TDropKind Kind, const std::string& Text)>;
 
-class TUriListDrop {
+class TUriListDrop : public TWidgetHook {
  public:
   explicit TUriListDrop(TWinControl& control);
-  ~TUriListDrop();
-  TUriListDrop(const TUriListDrop&) = delete;
-  TUriListDrop& operator=(const TUriListDrop&) = delete;
+  ~TUriListDrop() override;
 
   TDropEvent OnDrop;
 
@@ -32,15 +29,10 @@ class TUriListDrop {
   // of selection data built elsewhere.
   void Received(TDropKind kind, const std::string& text);
 
-  GtkWidget* Widget() const { return widget_; }
-
  private:
   struct Signals;
-  static void WidgetGone(void* data, GObject* widget);
-  void Attach();
-
-  TWinControl& control_;
-  GtkWidget* widget_ = nullptr;  // not owned; cleared when GTK finalizes it
+  void Attached(GtkWidget* widget) override;
+  void Detaching(GtkWidget* widget) override;
 };
 
 }  // namespace toolkit

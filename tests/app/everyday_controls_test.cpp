@@ -19,12 +19,15 @@
 #include <gtk/gtk.h>
 
 #include "app/main_form.h"
+#include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
 #include "toolkit/application.h"
 
 namespace {
 
 using app::TForm1;
+using windowinput::Press;
+using windowinput::Wheel;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
 using toolkit::TObject;
@@ -68,35 +71,6 @@ class ScriptedPlayer {
 constexpr const char* kLongPlayback = "--print ID_LENGTH=125.50 --print 'Starting playback...'";
 // A file that starts and ends by itself at once, as a short clip does at its end.
 constexpr const char* kEndingPlayback = "--print ID_LENGTH=1.00 --print 'Starting playback...' --exit 0";
-
-// A key press as the X server hands it to GTK: to the window, which passes it on to the focused
-// widget unless a handler of its own takes it.
-void Press(TForm1& form, guint keyval, guint state = 0) {
-  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(form.Handle()->window));
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    event->key.state = state;
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(nullptr, keyval, &keys, &count) && count > 0)
-      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    g_free(keys);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
-}
-
-// A wheel step over a widget, up (+1) or down (-1).
-void Wheel(GtkWidget* widget, int steps) {
-  GdkEvent* event = gdk_event_new(GDK_SCROLL);
-  event->scroll.window = GDK_WINDOW(g_object_ref(widget->window));
-  event->scroll.time = GDK_CURRENT_TIME;
-  event->scroll.direction = steps > 0 ? GDK_SCROLL_UP : GDK_SCROLL_DOWN;
-  for (int i = 0; i < std::abs(steps); ++i) gtk_main_do_event(event);
-  gdk_event_free(event);
-}
 
 // A drop with real selection data: what GTK hands the window once a file manager's drop arrived.
 void Drop(TForm1& form, const char* target, const std::string& bytes) {

@@ -20,12 +20,15 @@
 
 #include "app/everyday_controls.h"
 #include "app/main_form.h"
+#include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
 #include "toolkit/application.h"
 
 namespace {
 
 using app::TForm1;
+using windowinput::Press;
+using windowinput::Wheel;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
 using toolkit::TObject;
@@ -77,24 +80,6 @@ class PrivateSoundServer {
   bool ready_ = false;
   std::string address_;
 };
-
-void Press(TForm1& form, guint keyval) {
-  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-  event->key.window = GDK_WINDOW(g_object_ref(form.Handle()->window));
-  event->key.time = GDK_CURRENT_TIME;
-  event->key.keyval = keyval;
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-}
-
-void Wheel(GtkWidget* widget, int steps) {
-  GdkEvent* event = gdk_event_new(GDK_SCROLL);
-  event->scroll.window = GDK_WINDOW(g_object_ref(widget->window));
-  event->scroll.time = GDK_CURRENT_TIME;
-  event->scroll.direction = steps > 0 ? GDK_SCROLL_UP : GDK_SCROLL_DOWN;
-  for (int i = 0; i < std::abs(steps); ++i) gtk_main_do_event(event);
-  gdk_event_free(event);
-}
 
 class EverydayMPlayerTest : public testing::Test {
  protected:

@@ -18,35 +18,16 @@
 
 #include "app/everyday_controls.h"
 #include "app/main_form.h"
+#include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
 #include "toolkit/application.h"
 
 namespace {
 
 using app::TForm1;
+using windowinput::DoubleClick;
+using windowinput::Press;
 using testsupport::WaitUntil;
-
-void Press(TForm1& form, guint keyval) {
-  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-  event->key.window = GDK_WINDOW(g_object_ref(form.Handle()->window));
-  event->key.time = GDK_CURRENT_TIME;
-  event->key.keyval = keyval;
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-}
-
-void DoubleClick(GtkWidget* widget) {
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,
-                            GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(widget->window));
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.button = 1;
-    event->button.x = event->button.y = 20;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
-}
 
 // Moves the real pointer (the X server sends the motion events).
 void WarpPointer(int x, int y) {
