@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/everyday_controls.h"
 #include "app/playback_failure.h"
 #include "app/time_text.h"
 #include "app/window_look.h"
@@ -43,6 +44,7 @@ TForm1::~TForm1() {
   // The components go while the window is still a TForm1: the player view stops a running player
   // on its way out and raises OnStop, whose handler is a method of this class.
   Destroying();
+  everyday_.reset();
   DestroyComponents();
 }
 
@@ -134,10 +136,12 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   MPlayerControl1->SetVolume(150);
   MPlayerControl1->SetStartArguments("-vo x11 -zoom -fs");
   OpenDialog1->Filter = std::string("Vidéo|") + kVideoPatterns + "|Audio|" + kAudioPatterns;
+  everyday_ = std::make_unique<EverydayControls>(*this);
 }
 
 void TForm1::BtOuvrirClick(TObject* /*Sender*/) {
   if (!OpenDialog1->Execute()) return;
+  if (everyday_) everyday_->FileChosen(OpenDialog1->FileName);
   // A running player is stopped first, so that setting the name only stores it (a running player
   // would be sent a load command instead) and Play starts a fresh player on it.
   MPlayerControl1->Stop();
@@ -185,6 +189,7 @@ void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
 }
 
 void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
+  if (everyday_) everyday_->PlayerReported();
   // MPlayer reports the length before it knows whether it can play the file (sound alone without a
   // sound output ends right after): a poll in between must not show a position for a file that never
   // plays.
@@ -207,6 +212,7 @@ void TForm1::MPlayerControl1Stop(TObject* /*Sender*/) {
   SetCaption(kProductCaption);
   // Whatever started the player: a failed end is told here.
   TellPlaybackFailure(*FailureBar, MPlayerControl1->Filename(), MPlayerControl1->LastEnd());
+  if (everyday_ && !MPlayerControl1->LastEnd().Requested) everyday_->PlayerEndedByItself();
 }
 
 void TForm1::TrackBarVideoChange(TObject* /*Sender*/) {

@@ -3,6 +3,8 @@
 // track-bar actions into player-control calls and the control's events into display updates.
 #pragma once
 
+#include <memory>
+
 #include "player/mplayer_control.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
@@ -14,6 +16,7 @@
 
 namespace app {
 
+class EverydayControls;
 using toolkit::TObject;
 
 // The window caption while nothing plays.
@@ -54,6 +57,9 @@ class TForm1 : public toolkit::TForm {
   void MPlayerControl1Stop(TObject* Sender);
   void TrackBarVideoChange(TObject* Sender);
 
+  // Keys, fullscreen, volume scale, the list of files and drops (app/everyday_controls.h).
+  EverydayControls& Everyday() { return *everyday_; }
+
  private:
   void BuildComponents();
   void AttachTrackBarChange();
@@ -72,6 +78,7 @@ class TForm1 : public toolkit::TForm {
 
   // Between OnPlay and OnStop: positions are shown only for a playback the window has announced.
   bool showing_playback_ = false;
+  std::unique_ptr<EverydayControls> everyday_;
 };
 
 }  // namespace app

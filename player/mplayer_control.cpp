@@ -195,6 +195,8 @@ void TCustomMPlayerControl::Play() {
     ++process_generation_;
     throw;
   }
+  // MPlayer has no start option for its mute; the command waits in the pipe until it reads it.
+  if (mute_) SendPlayerCommand(MuteCommand(true));
   poll_timer_->SetEnabled(true);
 }
 
@@ -254,9 +256,16 @@ void TCustomMPlayerControl::SetRate(float value) {
 void TCustomMPlayerControl::SetVolume(std::int32_t value) {
   if (value == status_.Volume) return;
   status_.Volume = value;
+  mute_ = false;
   if (!IsRunning()) return;
   SendPlayerCommand(VolumeCommand(value));
   status_.VolumeQueryPending = true;
+}
+
+void TCustomMPlayerControl::SetMute(bool value) {
+  if (value == mute_) return;
+  mute_ = value;
+  if (IsRunning()) SendPlayerCommand(MuteCommand(value));
 }
 
 float TCustomMPlayerControl::Position() {

@@ -58,6 +58,10 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   void SetLoop(std::int32_t value);
   std::int32_t Volume() const { return status_.Volume; }
   void SetVolume(std::int32_t value);
+  // MPlayer's own mute. Kept across starts: a new player is muted at once when it is set. MPlayer's
+  // "volume" command ends its mute, so a volume change clears it here too.
+  bool Mute() const { return mute_; }
+  void SetMute(bool value);
   bool Paused() const { return status_.Paused; }
   void SetPaused(bool value);
   float Rate() const { return rate_; }
@@ -115,6 +119,7 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   float rate_ = 0.0f;
   std::string start_arguments_;
   std::int32_t loop_ = 0;
+  bool mute_ = false;
   std::string player_path_;
   std::unique_ptr<toolkit::TProcessUTF8> player_process_;
   toolkit::Owned<toolkit::TTimer> poll_timer_;

@@ -58,6 +58,10 @@ std::string SpeedCommand(float rate) { return "set_property speed " + FormatFixe
 
 std::string VolumeCommand(std::int32_t volume) { return "volume " + FormatInteger(volume) + " 1"; }
 
+// The absolute forms: "mute" alone toggles, and the control's idea of the state could drift from
+// MPlayer's.
+std::string MuteCommand(bool on) { return on ? "mute 1" : "mute 0"; }
+
 std::string SeekCommand(float seconds) {
   return "pausing_keep seek " + FormatFixed3(seconds) + " 2";
 }

@@ -27,6 +27,7 @@ std::optional<std::string> LoadFileCommand(std::string_view name);
 std::string LoopCommand(std::int32_t count);          // "loop N"
 std::string SpeedCommand(float rate);                  // "set_property speed %.3f"
 std::string VolumeCommand(std::int32_t volume);        // "volume N 1"
+std::string MuteCommand(bool on);                      // "mute 1" or "mute 0"
 std::string SeekCommand(float seconds);                // "pausing_keep seek %.3f 2"
 inline constexpr std::string_view kPauseCommand = "pause";
 inline constexpr std::string_view kScreenshotCommand = "screenshot 0";

@@ -68,6 +68,7 @@ NativeWidget TForm::CreateNativeWidget(const TCreateParams& /*params*/) {
 void TForm::ConnectStandardSignals(GtkWidget* top) {
   g_signal_connect(top, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(ClientWidget(), "size-allocate", G_CALLBACK(FormSignals::OnClientAllocate), this);
+  ConnectFormInput(*this, top);
 }
 
 void TForm::SetMinimumSize(int width, int height) {

@@ -1,6 +1,7 @@
 // A top-level window whose client area holds the form's controls.
 #pragma once
 
+#include "toolkit/form_input.h"
 #include "toolkit/win_control.h"
 
 namespace toolkit {
@@ -24,6 +25,14 @@ class TForm : public TWinControl {
   TNotifyEvent OnCreate;
   TNotifyEvent OnClose;
 
+  // Sees every key press before the focused control (toolkit/form_input.h).
+  TKeyPressEvent OnKeyPress;
+  // The window manager's fullscreen state, as it last reported it; OnFullScreenChange follows it.
+  bool FullScreen() const { return full_screen_; }
+  // Asks the window manager; FullScreen changes when it answers.
+  void SetFullScreen(bool on);
+  TNotifyEvent OnFullScreenChange;
+
   NativeWidget CreateNativeWidget(const TCreateParams& params) override;
   void ConnectStandardSignals(GtkWidget* top) override;
 
@@ -33,6 +42,7 @@ class TForm : public TWinControl {
 
  private:
   friend struct FormSignals;
+  friend struct FormInputSignals;
   bool showing_ = false;
   bool syncing_from_widget_ = false;  // the window reported its size: nothing to push back
   bool created_ = false;
@@ -40,6 +50,7 @@ class TForm : public TWinControl {
   int min_width_ = 0;
   int min_height_ = 0;
   void ApplyMinimumSize(GtkWindow* window) const;
+  bool full_screen_ = false;
 };
 
 }  // namespace toolkit

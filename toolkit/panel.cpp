@@ -5,11 +5,9 @@
 
 namespace toolkit {
 
-namespace {
-
 // The raised bevel: light on the top and left edges, dark on the bottom and right ones.
-gboolean DrawBevel(GtkWidget* widget, GdkEventExpose* event, gpointer /*data*/) {
-  if (event->window != widget->window) return FALSE;
+gboolean TPanel::DrawBevel(GtkWidget* widget, GdkEventExpose* event, gpointer data) {
+  if (event->window != widget->window || !static_cast<TPanel*>(data)->bevel_) return FALSE;
   GuardCallback([&] {
     GtkStyle* style = widget->style;
     const int w = widget->allocation.width, h = widget->allocation.height;
@@ -24,17 +22,23 @@ gboolean DrawBevel(GtkWidget* widget, GdkEventExpose* event, gpointer /*data*/) 
   return FALSE;
 }
 
-}  // namespace
-
 TPanel::TPanel(TComponent* owner) : TWinControl(owner) { SetInitialBounds(0, 0, 170, 50); }
 
 TRect TPanel::AdjustedClientRect() const {
-  return {kBevelWidth, kBevelWidth, Width() - kBevelWidth, Height() - kBevelWidth};
+  const int bevel = bevel_ ? kBevelWidth : 0;
+  return {bevel, bevel, Width() - bevel, Height() - bevel};
+}
+
+void TPanel::SetBevel(bool shown) {
+  if (shown == bevel_) return;
+  bevel_ = shown;
+  AlignControls();
+  Invalidate();
 }
 
 NativeWidget TPanel::CreateNativeWidget(const TCreateParams& params) {
   NativeWidget native = TWinControl::CreateNativeWidget(params);
-  g_signal_connect_after(native.Top, "expose-event", G_CALLBACK(DrawBevel), nullptr);
+  g_signal_connect_after(native.Top, "expose-event", G_CALLBACK(DrawBevel), this);
   return native;
 }
 

@@ -10,8 +10,16 @@ class TPanel : public TWinControl {
   explicit TPanel(TComponent* owner);
   static constexpr int kBevelWidth = 1;
 
+  // Without its bevel the panel's children take its whole area (a picture filling the screen).
+  bool Bevel() const { return bevel_; }
+  void SetBevel(bool shown);
+
   TRect AdjustedClientRect() const override;
   NativeWidget CreateNativeWidget(const TCreateParams& params) override;
+
+ private:
+  static gboolean DrawBevel(GtkWidget* widget, GdkEventExpose* event, gpointer data);
+  bool bevel_ = true;
 };
 
 }  // namespace toolkit

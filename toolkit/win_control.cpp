@@ -28,6 +28,7 @@ GtkWidget* TWinControl::Handle() {
   handle_ = GTK_WIDGET(g_object_ref_sink(widget));
   PlaceInParent();
   HandleCreated();
+  if (OnHandleCreated) OnHandleCreated(this);
   return handle_;
 }
 

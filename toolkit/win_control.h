@@ -52,6 +52,10 @@ class TWinControl : public TControl {
 
   void SetVisible(bool visible) override;
 
+  // Raised once the native widget has been made and placed, for helpers that work on the widget and
+  // must not make it before the window is shown.
+  TNotifyEvent OnHandleCreated;
+
   // Used by the widget-set classes.
   virtual NativeWidget CreateNativeWidget(const TCreateParams& params);
   virtual void CreateParams(TCreateParams& params) const;

@@ -12,6 +12,24 @@ target_link_libraries(time_text_test PRIVATE GTest::gtest_main)
 vidmora_gtests(time_text_test LABEL unit)
 # --- End of time texts. ---
 
+# --- The window's pure parts: command line, key table, list of files, dropped URI lists. ---
+add_executable(app_text_test
+  ${CMAKE_CURRENT_LIST_DIR}/command_line_options_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dropped_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_bindings_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play_queue_test.cpp
+)
+target_link_libraries(app_text_test PRIVATE vidmora_app_text GTest::gtest_main)
+gtest_discover_tests(app_text_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "unit")
+
+# The program's command line run as a shell runs it, without an X display.
+add_executable(program_command_line_test ${CMAKE_CURRENT_LIST_DIR}/program_command_line_test.cpp)
+target_link_libraries(program_command_line_test PRIVATE PkgConfig::GTK2 GTest::gtest_main)
+target_compile_definitions(program_command_line_test PRIVATE VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>")
+add_dependencies(program_command_line_test vidmora)
+gtest_discover_tests(program_command_line_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "unit")
+# --- End of the pure parts. ---
+
 # --- Main window: composition, handlers against the player control, start-up. ---
 # Real GTK widgets under Xvfb; the player control runs a small script that hands its options to the
 # fake child program, which records every command line the window's actions make the control send.
@@ -20,6 +38,32 @@ target_link_libraries(main_form_test PRIVATE vidmora_app vidmora_gtk_test_main)
 target_compile_definitions(main_form_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
 add_dependencies(main_form_test fake_child)
 vidmora_gtests(main_form_test LABEL gtk PROPERTIES TIMEOUT 120)
+
+# Keys, volume scale, wheel, list of files and drops of the main window, against the fake player.
+add_executable(everyday_controls_test ${CMAKE_CURRENT_LIST_DIR}/everyday_controls_test.cpp)
+target_link_libraries(everyday_controls_test PRIVATE vidmora_app vidmora_gtk_test_main)
+target_compile_definitions(everyday_controls_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
+add_dependencies(everyday_controls_test fake_child)
+gtest_discover_tests(everyday_controls_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120 LABELS "gtk")
+
+find_package(X11 REQUIRED)
+# The same against the real MPlayer: its volume answers with PulseAudio and ALSA, a list of clips.
+add_executable(everyday_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/everyday_mplayer_test.cpp)
+target_link_libraries(everyday_mplayer_test PRIVATE vidmora_app vidmora_gtk_test_main)
+target_compile_definitions(everyday_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
+add_dependencies(everyday_mplayer_test vidmora_test_clips)
+gtest_discover_tests(everyday_mplayer_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 180 LABELS "mplayer")
+
+# Fullscreen under a real window manager, on an X display of its own so that the manager handles no
+# other test's window; openbox comes from scripts/install-deps.sh test.
+find_program(VIDMORA_OPENBOX openbox REQUIRED)
+add_executable(fullscreen_test ${CMAKE_CURRENT_LIST_DIR}/fullscreen_test.cpp)
+target_link_libraries(fullscreen_test PRIVATE vidmora_app vidmora_gtk_test_main X11::X11)
+add_test(NAME FullScreenTest.TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
+          $<TARGET_FILE:fullscreen_test>)
+set_tests_properties(FullScreenTest.TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas
+  PROPERTIES LABELS "gtk" TIMEOUT 120)
 
 # The program as a user starts it: its window appears, and closing it ends the program.
 find_package(X11 REQUIRED)

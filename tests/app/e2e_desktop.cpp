@@ -128,19 +128,30 @@ bool RunXdotool(std::vector<std::string> args) {
 
 }  // namespace
 
-XWindow FindTopLevel(pid_t pid, const std::string& title) {
-  Window root = 0, parent = 0;
+namespace {
+// Searches the children of `parent`, and under a window manager their children too: a manager puts
+// each client window inside a frame of its own.
+XWindow FindClient(Window parent, pid_t pid, const std::string& title, int depth) {
+  Window root = 0, up = 0;
   Window* children = nullptr;
   unsigned count = 0;
   gdk_error_trap_push();
-  const Status ok = XQueryTree(XDisplay(), DefaultRootWindow(XDisplay()), &root, &parent, &children, &count);
+  const Status ok = XQueryTree(XDisplay(), parent, &root, &up, &children, &count);
   gdk_error_trap_pop();
   if (!ok) return 0;
   std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
   for (unsigned i = 0; i < count; ++i)
     if (WindowPid(children[i]) == pid && Viewable(children[i]) && WindowTitle(children[i]) == title)
       return children[i];
+  if (depth > 0)
+    for (unsigned i = 0; i < count; ++i)
+      if (XWindow found = FindClient(children[i], pid, title, depth - 1)) return found;
   return 0;
+}
+}  // namespace
+
+XWindow FindTopLevel(pid_t pid, const std::string& title) {
+  return FindClient(DefaultRootWindow(XDisplay()), pid, title, 2);
 }
 
 std::string WindowTitle(XWindow window) {

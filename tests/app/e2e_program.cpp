@@ -102,7 +102,8 @@ std::vector<pid_t> ChildrenNamedMPlayer(pid_t parent, bool includeZombies) {
 }  // namespace
 
 StartedProgram::StartedProgram(const std::string& path, const std::string& workDir, const std::string& homeDir,
-                               const std::string& stdoutFile, const std::string& stderrFile)
+                               const std::string& stdoutFile, const std::string& stderrFile,
+                               std::vector<std::string> arguments)
     : stdout_file_(stdoutFile) {
   FileActions actions;
   posix_spawn_file_actions_addopen(actions.Get(), STDOUT_FILENO, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -114,9 +115,11 @@ StartedProgram::StartedProgram(const std::string& path, const std::string& workD
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string program = path;
-  char* argv[] = {program.data(), nullptr};
-  if (posix_spawn(&pid_, path.c_str(), actions.Get(), nullptr, argv, envp.data()) != 0) pid_ = -1;
+  arguments.insert(arguments.begin(), path);
+  std::vector<char*> argv;
+  for (auto& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (posix_spawn(&pid_, path.c_str(), actions.Get(), nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
 }
 
 StartedProgram::~StartedProgram() {

@@ -62,10 +62,19 @@ std::vector<std::string> SetPositionLines(const std::vector<std::string>& lines,
   return found;
 }
 
-Session::Session(const std::string& clipSource)
-    : clip_(tmp_.File("juillet clip.avi")),
-      program_(VIDMORA_PROGRAM, MakeDir("work"), MakeHome(), tmp_.File("stdout.txt"), tmp_.File("stderr.txt")) {
-  std::filesystem::copy_file(clipSource, clip_);
+Session::Session(const std::string& clipSource, std::vector<std::string> arguments,
+                 const std::vector<std::string>& copiesInWorkDir)
+    : clip_(CopyClip(clipSource, copiesInWorkDir)),
+      program_(VIDMORA_PROGRAM, tmp_.File("work"), MakeHome(), tmp_.File("stdout.txt"), tmp_.File("stderr.txt"),
+               std::move(arguments)) {}
+
+// The copies are made before the program starts, which may open them at once.
+std::string Session::CopyClip(const std::string& clipSource, const std::vector<std::string>& copiesInWorkDir) {
+  const std::string work = MakeDir("work");
+  const std::string clip = tmp_.File("juillet clip.avi");
+  std::filesystem::copy_file(clipSource, clip);
+  for (const std::string& name : copiesInWorkDir) std::filesystem::copy_file(clipSource, work + "/" + name);
+  return clip;
 }
 
 Session::~Session() {
@@ -92,9 +101,9 @@ std::string Session::MakeHome() {
   return tmp_.File("home");
 }
 
-bool Session::FindWindow() {
+bool Session::FindWindow(const std::string& title) {
   if (!program_.Started()) return false;
-  WaitUntil([&] { return program_.Ended() || (window_ = FindTopLevel(program_.Pid(), kProduct)) != 0; });
+  WaitUntil([&] { return program_.Ended() || (window_ = FindTopLevel(program_.Pid(), title)) != 0; });
   if (!window_) return false;
   layout_.Client = ScreenRect(window_);
   return layout_.Client.W > 0;

@@ -53,8 +53,10 @@ std::vector<std::string> SetPositionLines(const std::vector<std::string>& lines,
 
 class Session {
  public:
-  // Starts the program; the clip is copied to a name with a blank in it.
-  explicit Session(const std::string& clipSource);
+  // Starts the program with `arguments`; the clip is copied to a name with a blank in it, beside the
+  // program's working directory ("../juillet clip.avi" from there), and to each of `copiesInWorkDir`.
+  explicit Session(const std::string& clipSource, std::vector<std::string> arguments = {},
+                   const std::vector<std::string>& copiesInWorkDir = {});
   // A failed run shows what the program wrote, to tell the program's fault from the test's.
   ~Session();
   Session(const Session&) = delete;
@@ -65,8 +67,10 @@ class Session {
   const Layout& Window() const { return layout_; }
   XWindow Xid() const { return window_; }
 
-  // Waits for the main window and learns where it lies.
-  bool FindWindow();
+  // Waits for the main window, titled `title`, and learns where it lies.
+  bool FindWindow(const std::string& title = kProduct);
+  // Learns again where the window lies (after a change of size or state).
+  void Relayout() { layout_.Client = ScreenRect(window_); }
 
   std::string Title() const { return WindowTitle(window_); }
   std::vector<std::string> Lines() const { return program_.Lines(); }
@@ -105,6 +109,7 @@ class Session {
  private:
   std::string MakeDir(const std::string& name);
   std::string MakeHome();
+  std::string CopyClip(const std::string& clipSource, const std::vector<std::string>& copiesInWorkDir);
 
   testsupport::TempDir tmp_;
   std::string clip_;

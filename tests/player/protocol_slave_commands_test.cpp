@@ -101,6 +101,8 @@ TEST(CommandTextTest, NumbersAreWrittenAsMPlayerReadsThem) {
   EXPECT_EQ(player::LoopCommand(-1), "loop -1");
   EXPECT_EQ(player::VolumeCommand(80), "volume 80 1");
   EXPECT_EQ(player::VolumeCommand(-3), "volume -3 1");
+  EXPECT_EQ(player::MuteCommand(true), "mute 1");
+  EXPECT_EQ(player::MuteCommand(false), "mute 0");
   EXPECT_EQ(player::SpeedCommand(1.5f), "set_property speed 1.500");
   EXPECT_EQ(player::SpeedCommand(0.1f), "set_property speed 0.100");
   EXPECT_EQ(player::SpeedCommand(100.0f), "set_property speed 100.000");

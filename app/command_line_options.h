@@ -1,0 +1,33 @@
+// What the program is asked to do by its command line (after GTK has taken its own options): run
+// with a list of media files, print the usage or the version, or refuse an unknown option. Pure.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLineRequest {
+  enum class Kind { Run, Help, Version, Error };
+  Kind What = Kind::Run;
+  // Run: the media files in the given order, each an absolute name.
+  std::vector<std::string> Files;
+  // Error: the one line to write on standard error (without its line feed).
+  std::string Message;
+};
+
+// `arguments` are the words after the program's name; `workingDirectory` is the absolute directory
+// relative names are resolved against. Options come before "--"; the first of "--help" ("-h"),
+// "--version" or an unknown option decides. After "--" every word is a file, even one beginning
+// with "-".
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments, const std::string& workingDirectory);
+
+// What "--help" prints: the usage, the options and the keys of the window.
+std::string UsageText();
+// What "--version" prints.
+std::string VersionText();
+
+// The exit statuses of the requests that end the program without a window.
+inline constexpr int kExitUsageError = 2;
+
+}  // namespace app

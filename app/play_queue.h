@@ -1,0 +1,32 @@
+// The files to play one after another: those of the command line, of a drop, or the one chosen in
+// the open dialog. It only keeps the list and which entry is current; starting players is the
+// window's business. Pure.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class PlayQueue {
+ public:
+  // Replaces the whole list; the first entry becomes current (none for an empty list).
+  void Replace(std::vector<std::string> files);
+  // The current entry, if any.
+  std::optional<std::string> Current() const;
+  // Moves to the next / previous entry and returns it; at the end / beginning stays and returns
+  // nothing.
+  std::optional<std::string> Next();
+  std::optional<std::string> Previous();
+
+  std::size_t Size() const { return files_.size(); }
+  std::size_t CurrentIndex() const { return current_; }
+
+ private:
+  std::vector<std::string> files_;
+  std::size_t current_ = 0;
+};
+
+}  // namespace app

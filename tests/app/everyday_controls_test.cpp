@@ -1,0 +1,365 @@
+// The main window's keys, volume scale, wheel, list of files and drops on a real display, against a
+// fake player that records every line it is sent and, for the list, plays "files" that end by
+// themselves.
+#include "app/everyday_controls.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "app/main_form.h"
+#include "tests/app/window_input.h"
+#include "tests/support/gtk_test_support.h"
+#include "toolkit/application.h"
+
+namespace {
+
+using app::TForm1;
+using windowinput::Press;
+using windowinput::Wheel;
+using testsupport::TempDir;
+using testsupport::WaitUntil;
+using toolkit::TObject;
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A script standing in for MPlayer: notes the media file of each start (its last argument) and runs
+// the fake child with the given steps, recording what it reads.
+class ScriptedPlayer {
+ public:
+  explicit ScriptedPlayer(const std::string& steps) : path_(dir_.File("player.sh")) {
+    std::ofstream script(path_);
+    script << "#!/bin/sh\n"
+           << "for last; do :; done\n"
+           << "printf '%s\\n' \"$*\" >> '" << dir_.File("argv") << "'\n"
+           << "printf '%s\\n' \"$last\" >> '" << dir_.File("starts") << "'\n"
+           << "exec '" << FAKE_CHILD << "' " << steps << " --record '" << dir_.File("commands")
+           << "' --quit-on-line quit -- \"$@\"\n";
+    script.close();
+    chmod(path_.c_str(), 0755);
+  }
+  const std::string& Path() const { return path_; }
+  std::vector<std::string> Starts() const { return LinesOf(testsupport::ReadFile(dir_.File("starts"))); }
+  std::vector<std::string> Arguments() const { return LinesOf(testsupport::ReadFile(dir_.File("argv"))); }
+  bool Received(const std::string& line) const {
+    const auto lines = LinesOf(testsupport::ReadFile(dir_.File("commands")));
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
+ private:
+  TempDir dir_;
+  std::string path_;
+};
+
+// A file of 125.5 s whose playback starts at once and lasts until "quit".
+constexpr const char* kLongPlayback = "--print ID_LENGTH=125.50 --print 'Starting playback...'";
+// A file that starts and ends by itself at once, as a short clip does at its end.
+constexpr const char* kEndingPlayback = "--print ID_LENGTH=1.00 --print 'Starting playback...' --exit 0";
+
+// A drop with real selection data: what GTK hands the window once a file manager's drop arrived.
+void Drop(TForm1& form, const char* target, const std::string& bytes) {
+  GtkSelectionData data{};
+  data.selection = gdk_atom_intern_static_string("XdndSelection");
+  data.target = gdk_atom_intern(target, FALSE);
+  gtk_selection_data_set(&data, data.target, 8, reinterpret_cast<const guchar*>(bytes.data()),
+                         static_cast<gint>(bytes.size()));
+  const guint info = std::string(target) == "text/uri-list" ? 0 : 1;
+  g_signal_emit_by_name(form.Handle(), "drag-data-received", nullptr, 10, 10, &data, info, GDK_CURRENT_TIME);
+  g_free(data.data);
+}
+
+class EverydayControlsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    application_.emplace();
+    application_->OnException = [this](TObject*, const std::exception& e) { errors_.push_back(e.what()); };
+    form_ = application_->CreateForm<TForm1>();
+    player_ = form_->MPlayerControl1;
+    form_->Show();
+    ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(player_->Handle()); }));
+    // The buttons count their clicks instead of acting, so that a key they wrongly took shows.
+    for (toolkit::TButton* button : Buttons())
+      button->OnClick = [this, button](TObject*) { ++clicks_[button->Name]; };
+  }
+  void TearDown() override { application_.reset(); }
+
+  std::vector<toolkit::TButton*> Buttons() const {
+    return {form_->BtOuvrir, form_->BtReculer, form_->BtAvancer, form_->BtPlay, form_->BtPosition};
+  }
+  app::EverydayControls& Everyday() { return form_->Everyday(); }
+  toolkit::TScale& Scale() { return *Everyday().VolumeScale(); }
+
+  void Play(const ScriptedPlayer& fake, std::vector<std::string> files) {
+    player_->SetPlayerPath(fake.Path());
+    Everyday().PlayFiles(std::move(files));
+    ASSERT_TRUE(player_->IsRunning());
+  }
+
+  std::vector<std::string> errors_;
+  std::map<std::string, int> clicks_;
+  TForm1* form_ = nullptr;
+  player::TMPlayerControl* player_ = nullptr;
+  std::optional<toolkit::TApplication> application_;
+};
+
+// ---- Keys ----
+
+TEST_F(EverydayControlsTest, TransportKeysActWhicheverControlHasTheFocus) {
+  ScriptedPlayer fake(kLongPlayback);
+  Play(fake, {"/m/long.avi"});
+  ASSERT_TRUE(WaitUntil([&] { return player_->Duration() > 0.0f; }));
+
+  struct Step {
+    const char* what;
+    guint keyval;
+    guint state;
+    float position;  // what the control holds afterwards (the fake answers no position query)
+  };
+  // Quick presses add up before any answer; the ends clamp at 0 and at the length.
+  const std::vector<Step> steps = {
+      {"Right", GDK_Right, 0, 1.0f},         {"Right again", GDK_Right, 0, 2.0f},
+      {"Left", GDK_Left, 0, 1.0f},           {"Shift+Right", GDK_Right, GDK_SHIFT_MASK, 11.0f},
+      {"Up", GDK_Up, 0, 71.0f},              {"Up past the end", GDK_Up, 0, 125.5f},
+      {"Shift+Left", GDK_Left, GDK_SHIFT_MASK, 115.5f}, {"Down", GDK_Down, 0, 55.5f},
+      {"Home", GDK_Home, 0, 0.0f},           {"Shift+Right", GDK_Right, GDK_SHIFT_MASK, 10.0f},
+      {"Down before the start", GDK_Down, 0, 0.0f}, {"Left at 0", GDK_Left, 0, 0.0f},
+  };
+  std::vector<toolkit::TWinControl*> focus = {form_->BtOuvrir, form_->BtReculer, form_->BtAvancer, form_->BtPlay,
+                                              form_->BtPosition, form_->TrackBarVideo, &Scale()};
+  for (toolkit::TWinControl* focused : focus) {
+    SCOPED_TRACE("focus on " + focused->Name);
+    gtk_widget_grab_focus(focused->Handle());
+    ASSERT_EQ(gtk_window_get_focus(GTK_WINDOW(form_->Handle())), focused->Handle());
+    const int track = form_->TrackBarVideo->Position();
+    const int volume = Scale().Position();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      Press(*form_, step.keyval, step.state);
+      EXPECT_FLOAT_EQ(player_->Position(), step.position);
+    }
+    // Space pauses and resumes, as "Play/Pause" does.
+    Press(*form_, GDK_space);
+    EXPECT_TRUE(player_->Paused());
+    Press(*form_, GDK_space);
+    EXPECT_FALSE(player_->Paused());
+    // No button was pressed by a key, and the sliders did not move.
+    EXPECT_TRUE(clicks_.empty());
+    EXPECT_EQ(form_->TrackBarVideo->Position(), track);
+    EXPECT_EQ(Scale().Position(), volume);
+  }
+  // Return still belongs to the focused button.
+  gtk_widget_grab_focus(form_->BtPosition->Handle());
+  Press(*form_, GDK_Return);
+  EXPECT_EQ(clicks_["BtPosition"], 1);
+  EXPECT_TRUE(fake.Received("pausing_keep seek 125.500 2"));
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(EverydayControlsTest, KeysDoNothingWithoutAPlayerAndCtrlQClosesTheWindow) {
+  for (guint key : {GDK_space, GDK_Left, GDK_Right, GDK_Up, GDK_Down, GDK_Home, GDK_n, GDK_p})
+    Press(*form_, key);
+  EXPECT_FALSE(player_->IsRunning());
+  EXPECT_FALSE(player_->Paused());
+  EXPECT_EQ(player_->Position(), 0.0f);
+  // Escape outside fullscreen is not the window's: a focused control may use it.
+  gtk_widget_grab_focus(form_->BtPlay->Handle());
+  EXPECT_TRUE(errors_.empty());
+
+  Press(*form_, GDK_q, GDK_CONTROL_MASK);
+  EXPECT_FALSE(form_->Showing());
+  EXPECT_TRUE(application_->Terminated());
+}
+
+TEST_F(EverydayControlsTest, CtrlOOpensTheChooserAndItsCancelChangesNothing) {
+  ScriptedPlayer fake(kLongPlayback);
+  Play(fake, {"/m/a.avi", "/m/b.avi"});
+  int shown = 0;
+  form_->OpenDialog1->OnShow = [&](GtkWidget* dialog) {
+    ++shown;
+    // Keys typed while the chooser is open are the chooser's own.
+    g_idle_add(+[](gpointer d) -> gboolean {
+      gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL);
+      return G_SOURCE_REMOVE;
+    }, dialog);
+  };
+  Press(*form_, GDK_o, GDK_CONTROL_MASK);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(player_->IsRunning());
+  EXPECT_EQ(player_->Filename(), "/m/a.avi");
+  EXPECT_EQ(Everyday().Queue().Size(), 2u);
+}
+
+// ---- Volume ----
+
+TEST_F(EverydayControlsTest, VolumeKeysWheelAndScaleSetTheVolumeAndMuteLastsAcrossFiles) {
+  // Before any player: FormCreate's 150 stands at the scale's end, its text telling the value.
+  EXPECT_EQ(Scale().Max(), 100);
+  EXPECT_EQ(Scale().Position(), 100);
+  EXPECT_EQ(Scale().DisplayedText(), "150");
+  ScriptedPlayer fake(kLongPlayback);
+  Play(fake, {"/m/a.avi", "/m/b.avi"});
+
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int volume;
+    bool mute;
+    std::string text;
+    std::string command;  // the line the player receives, if any
+  };
+  GtkWidget* picture = player_->Handle();
+  const std::vector<Step> steps = {
+      {"9 from 150 counts from the scale's end", [&] { Press(*form_, GDK_9); }, 95, false, "95",
+       "pausing_keep_force volume 95 1"},
+      {"/", [&] { Press(*form_, GDK_slash); }, 90, false, "90", "pausing_keep_force volume 90 1"},
+      {"0", [&] { Press(*form_, GDK_0); }, 95, false, "95", ""},
+      {"* with shift", [&] { Press(*form_, GDK_asterisk, GDK_SHIFT_MASK); }, 100, false, "100",
+       "pausing_keep_force volume 100 1"},
+      {"0 at the end", [&] { Press(*form_, GDK_0); }, 100, false, "100", ""},
+      {"wheel down 3 steps over the picture", [&] { Wheel(picture, -3); }, 85, false, "85",
+       "pausing_keep_force volume 85 1"},
+      {"wheel up over the picture", [&] { Wheel(picture, 1); }, 90, false, "90", ""},
+      {"M", [&] { Press(*form_, GDK_m); }, 90, true, "muet", "pausing_keep_force mute 1"},
+      {"the scale moved by the user ends the mute", [&] { gtk_range_set_value(GTK_RANGE(Scale().Handle()), 40); },
+       40, false, "40", "pausing_keep_force volume 40 1"},
+      {"M again", [&] { Press(*form_, GDK_m); }, 40, true, "muet", ""},
+      {"M once more", [&] { Press(*form_, GDK_m); }, 40, false, "40", "pausing_keep_force mute 0"},
+      {"M", [&] { Press(*form_, GDK_m); }, 40, true, "muet", ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    EXPECT_EQ(player_->Volume(), step.volume);
+    EXPECT_EQ(player_->Mute(), step.mute);
+    EXPECT_EQ(Scale().Position(), step.volume);
+    EXPECT_EQ(Scale().DisplayedText(), step.text);
+    if (!step.command.empty()) {
+      EXPECT_TRUE(WaitUntil([&] { return fake.Received(step.command); })) << step.command;
+    }
+  }
+  // The next file of the list starts muted at once, at the volume set.
+  Press(*form_, GDK_n);
+  ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 2; }));
+  EXPECT_NE(fake.Arguments().back().find("-volume 40 "), std::string::npos) << fake.Arguments().back();
+  EXPECT_TRUE(player_->Mute());
+  // The scale works while no player runs, and its value reaches the next start.
+  player_->Stop();
+  gtk_range_set_value(GTK_RANGE(Scale().Handle()), 65);
+  EXPECT_EQ(player_->Volume(), 65);
+  EXPECT_FALSE(player_->Mute());
+  Press(*form_, GDK_p);
+  ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 3; }));
+  EXPECT_EQ(fake.Starts().back(), "/m/a.avi");
+  EXPECT_NE(fake.Arguments().back().find("-volume 65 "), std::string::npos) << fake.Arguments().back();
+  EXPECT_TRUE(errors_.empty());
+}
+
+// ---- The list of files ----
+
+TEST_F(EverydayControlsTest, FilesPlayOneAfterAnotherAndNAndPMoveInTheList) {
+  ScriptedPlayer ending(kEndingPlayback);
+  Play(ending, {"/m/1.avi", "/m/2.avi", "/m/3.avi"});
+  // Each ends by itself and the next starts; after the last nothing more starts.
+  ASSERT_TRUE(WaitUntil([&] { return ending.Starts().size() == 3 && !player_->IsRunning(); }))
+      << ending.Starts().size() << " starts, the last " << player_->Filename();
+  EXPECT_EQ(ending.Starts(), (std::vector<std::string>{"/m/1.avi", "/m/2.avi", "/m/3.avi"}));
+  EXPECT_EQ(form_->Caption(), app::kProductCaption);
+
+  ScriptedPlayer staying(kLongPlayback);
+  Play(staying, {"/m/a.avi", "/m/b.avi"});
+  std::vector<std::string> playing;
+  for (guint key : {GDK_p /* already at the first */, GDK_n, GDK_n /* already at the last */, GDK_p}) {
+    Press(*form_, key);
+    EXPECT_TRUE(player_->IsRunning());
+    playing.push_back(player_->Filename());
+  }
+  EXPECT_EQ(playing, (std::vector<std::string>{"/m/a.avi", "/m/b.avi", "/m/b.avi", "/m/a.avi"}));
+  ASSERT_TRUE(WaitUntil([&] { return staying.Starts().size() == 3; }));
+  // The user's own stop does not move the list on.
+  player_->Stop();
+  testsupport::PumpEvents();
+  EXPECT_FALSE(player_->IsRunning());
+  EXPECT_EQ(Everyday().Queue().CurrentIndex(), 0u);
+}
+
+// ---- Drops ----
+
+TEST_F(EverydayControlsTest, DroppedFilesReplaceTheListAndAnythingElseIsRefused) {
+  ScriptedPlayer fake(kLongPlayback);
+  Play(fake, {"/m/playing.avi"});
+  ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 1; }));
+
+  Drop(*form_, "text/uri-list",
+       "file:///m/%C3%89t%C3%A9%20%22n%C2%B01%22.avi\r\nfile://localhost/m/100%25%20b.mkv\r\n");
+  EXPECT_TRUE(errors_.empty());
+  ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 2; }));
+  EXPECT_EQ(fake.Starts().back(), "/m/Été \"n°1\".avi");
+  EXPECT_EQ(player_->Filename(), "/m/Été \"n°1\".avi");
+  EXPECT_EQ(Everyday().Queue().Size(), 2u);
+  Press(*form_, GDK_n);
+  EXPECT_EQ(player_->Filename(), "/m/100% b.mkv");
+
+  // Refused with a message; the list and the playing file stay.
+  const std::size_t starts = fake.Starts().size();
+  struct Bad {
+    const char* target;
+    std::string bytes;
+    std::string message;
+  };
+  for (const Bad& bad : {Bad{"text/uri-list", "http://example.org/v.avi\r\n",
+                             "Only local files can be played; refused: http://example.org/v.avi"},
+                         Bad{"text/uri-list", "file:///m/a.avi\r\nfile://nas/b.avi\r\n",
+                             "Only local files can be played; refused: file://nas/b.avi"},
+                         Bad{"text/uri-list", "", "Nothing to play in what was dropped."},
+                         Bad{"text/plain", "/m/a.avi", "Only files can be dropped here (from a file manager)."}}) {
+    SCOPED_TRACE(bad.bytes);
+    errors_.clear();
+    Drop(*form_, bad.target, bad.bytes);
+    EXPECT_EQ(errors_, std::vector<std::string>{bad.message});
+    EXPECT_TRUE(player_->IsRunning());
+    EXPECT_EQ(player_->Filename(), "/m/100% b.mkv");
+    EXPECT_EQ(Everyday().Queue().Size(), 2u);
+  }
+  EXPECT_EQ(fake.Starts().size(), starts);
+}
+
+}  // namespace
+
+namespace {
+
+// The additions wait for the window to be shown: creating the window makes no native widget, and
+// once shown the picture takes the wheel and the window takes drops.
+TEST(EverydayControlsCreation, NothingNativeIsMadeBeforeTheWindowShows) {
+  std::optional<toolkit::TApplication> application(std::in_place);
+  std::vector<std::string> errors;
+  application->OnException = [&](TObject*, const std::exception& e) { errors.push_back(e.what()); };
+  TForm1* form = application->CreateForm<TForm1>();
+  EXPECT_FALSE(form->HandleAllocated());
+  EXPECT_FALSE(form->MPlayerControl1->HandleAllocated());
+  EXPECT_FALSE(form->Everyday().VolumeScale()->HandleAllocated());
+  form->Show();
+  ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(form->MPlayerControl1->Handle()); }));
+  Wheel(form->MPlayerControl1->Handle(), -1);
+  EXPECT_EQ(form->MPlayerControl1->Volume(), 95);
+  Drop(*form, "text/plain", "x");
+  EXPECT_EQ(errors, std::vector<std::string>{"Only files can be dropped here (from a file manager)."});
+  application.reset();
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The volume scale, the wheel and mute against the real MPlayer's answers with the sound outputs a
+// desktop uses (PulseAudio, and ALSA routed to it), on a private PulseAudio server with a null sink;
+// and a list of real clips with a failing file in the middle.
+#include <glib.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "app/everyday_controls.h"
+#include "app/main_form.h"
+#include "tests/app/window_input.h"
+#include "tests/support/gtk_test_support.h"
+#include "toolkit/application.h"
+
+namespace {
+
+using app::TForm1;
+using windowinput::Press;
+using windowinput::Wheel;
+using testsupport::TempDir;
+using testsupport::WaitUntil;
+using toolkit::TObject;
+
+// A PulseAudio server of the test's own: a null sink, a socket in a temporary folder.
+class PrivateSoundServer {
+ public:
+  PrivateSoundServer() {
+    const std::string socket = dir_.File("native");
+    std::vector<std::string> words = {"pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no",
+                                      "--exit-idle-time=-1", "--disable-shm", "--log-target=stderr",
+                                      "-L", "module-null-sink",
+                                      "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_words = {"HOME=" + dir_.Path(), "XDG_RUNTIME_DIR=" + dir_.Path(),
+                                          "XDG_CONFIG_HOME=" + dir_.Path(), "PATH=/usr/bin:/bin"};
+    std::vector<char*> envp;
+    for (std::string& w : env_words) envp.push_back(w.data());
+    envp.push_back(nullptr);
+    GError* error = nullptr;
+    if (!g_spawn_async(nullptr, argv.data(), envp.data(),
+                       GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                   G_SPAWN_STDERR_TO_DEV_NULL),
+                       nullptr, nullptr, &pid_, &error)) {
+      ADD_FAILURE() << "pulseaudio did not start: " << error->message;
+      g_error_free(error);
+      return;
+    }
+    struct stat st;
+    ready_ = WaitUntil([&] { return stat(socket.c_str(), &st) == 0; });
+    address_ = "unix:" + socket;
+  }
+  ~PrivateSoundServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    g_spawn_close_pid(pid_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  bool Ready() const { return ready_; }
+  const std::string& Address() const { return address_; }
+  const TempDir& Dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  GPid pid_ = 0;
+  bool ready_ = false;
+  std::string address_;
+};
+
+class EverydayMPlayerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    application_.emplace();
+    application_->OnException = [this](TObject*, const std::exception& e) { errors_.push_back(e.what()); };
+    form_ = application_->CreateForm<TForm1>();
+    player_ = form_->MPlayerControl1;
+    player_->OnFeedback = [this](TObject*, toolkit::TStringList& lines) {
+      for (const std::string& line : lines.Items()) output_.push_back(line);
+    };
+    form_->Show();
+    ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(player_->Handle()); }));
+  }
+  void TearDown() override { application_.reset(); }
+
+  bool Answered(const std::string& line) const {
+    return std::find(output_.begin(), output_.end(), line) != output_.end();
+  }
+  // The volume the player answered has reached the control and the scale shows it.
+  bool VolumeSettled() {
+    return !player_->VolumeQueryPending() && form_->Everyday().VolumeScale()->Position() == player_->Volume() &&
+           form_->Everyday().VolumeScale()->DisplayedText() == std::to_string(player_->Volume());
+  }
+
+  std::vector<std::string> errors_, output_;
+  TForm1* form_ = nullptr;
+  player::TMPlayerControl* player_ = nullptr;
+  std::optional<toolkit::TApplication> application_;
+};
+
+TEST_F(EverydayMPlayerTest, ScaleWheelAndMuteFollowMPlayersAnswersWithPulseAndAlsa) {
+  PrivateSoundServer server;
+  ASSERT_TRUE(server.Ready());
+  // ALSA as desktops set it up: its default device and mixer are the PulseAudio server's.
+  TempDir home;
+  std::ofstream(home.File(".asoundrc")) << "pcm.!default { type pulse server \"" << server.Address() << "\" }\n"
+                                        << "ctl.!default { type pulse server \"" << server.Address() << "\" }\n";
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", home.Path().c_str(), 1);
+  setenv("PULSE_SERVER", server.Address().c_str(), 1);
+
+  for (const char* output : {"pulse", "alsa"}) {
+    SCOPED_TRACE(output);
+    output_.clear();
+    player_->SetStartArguments(std::string("-vo x11 -zoom -fs -ao ") + output);
+    form_->Everyday().PlayFiles({std::string(VIDMORA_CLIPS) + "/clip3.avi"});
+    ASSERT_TRUE(WaitUntil([&] { return player_->Duration() > 0.0f; }));
+    // Paused, the short clip lasts as long as the test needs; MPlayer answers all the same.
+    Press(*form_, GDK_space);
+    ASSERT_TRUE(player_->Paused());
+    // Each change asks MPlayer for the volume it uses; the scale shows the answer. MPlayer's volume
+    // command stops at 100; PulseAudio's steps may answer one below the value asked, and the next
+    // step counts from the answer.
+    struct Step {
+      const char* what;
+      std::function<void()> act;
+      int delta;
+    };
+    GtkWidget* picture = player_->Handle();
+    for (const Step& step : {Step{"wheel down", [&] { Wheel(picture, -1); }, -5},
+                             Step{"9", [&] { Press(*form_, GDK_9); }, -5},
+                             Step{"wheel up twice", [&] { Wheel(picture, 2); }, 10},
+                             Step{"* past the end", [&] { Press(*form_, GDK_KP_Multiply); Press(*form_, GDK_KP_Multiply); Press(*form_, GDK_KP_Multiply); }, 100}}) {
+      SCOPED_TRACE(step.what);
+      // A start volume beyond the scale counts from its end.
+      const int before = std::min(player_->Volume(), 100);
+      const int asked = std::clamp(before + step.delta, 0, 100);
+      step.act();
+      ASSERT_TRUE(WaitUntil([&] { return VolumeSettled(); })) << player_->Volume();
+      EXPECT_GE(player_->Volume(), asked - 1);
+      EXPECT_LE(player_->Volume(), asked);
+    }
+    // MPlayer's own mute, shown on the scale; a volume change ends it in MPlayer and on the scale.
+    Press(*form_, GDK_m);
+    EXPECT_EQ(form_->Everyday().VolumeScale()->DisplayedText(), app::kMutedText);
+    player_->SendPlayerCommand("get_property mute");
+    EXPECT_TRUE(WaitUntil([&] { return Answered("ANS_mute=yes"); }));
+    Press(*form_, GDK_slash);
+    ASSERT_TRUE(WaitUntil([&] { return VolumeSettled(); }))
+        << player_->Volume() << " pending " << player_->VolumeQueryPending() << " scale "
+        << form_->Everyday().VolumeScale()->Position() << " " << form_->Everyday().VolumeScale()->DisplayedText();
+    player_->SendPlayerCommand("get_property mute");
+    EXPECT_TRUE(WaitUntil([&] { return Answered("ANS_mute=no"); }));
+    // Muted before the next start: the new player is muted at once.
+    Press(*form_, GDK_m);
+    output_.clear();
+    form_->Everyday().PlayFiles({std::string(VIDMORA_CLIPS) + "/clip3.avi"});
+    ASSERT_TRUE(WaitUntil([&] { return player_->Duration() > 0.0f; }));
+    Press(*form_, GDK_space);
+    player_->SendPlayerCommand("get_property mute");
+    EXPECT_TRUE(WaitUntil([&] { return Answered("ANS_mute=yes"); }));
+    Press(*form_, GDK_m);
+    player_->Stop();
+  }
+  setenv("HOME", oldHome.c_str(), 1);
+  unsetenv("PULSE_SERVER");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(EverydayMPlayerTest, AFailingFileInTheMiddleDoesNotStopTheList) {
+  TempDir dir;
+  const std::string first = std::string(VIDMORA_CLIPS) + "/clip3.avi";
+  const std::string missing = dir.File("missing clip.avi");
+  const std::string broken = dir.File("not a clip.avi");
+  std::ofstream(broken) << "this is no media file\n";
+  const std::string last = dir.File("Dernier été.avi");
+  ASSERT_EQ(symlink(first.c_str(), last.c_str()), 0);
+
+  std::vector<std::string> played, ended;
+  auto play = player_->OnPlay;
+  player_->OnPlay = [&, play](TObject* sender) {
+    play(sender);
+    played.push_back(player_->Filename());
+  };
+  auto stop = player_->OnStop;
+  player_->OnStop = [&, stop](TObject* sender) {
+    if (!player_->LastEnd().Requested) ended.push_back(player_->Filename());
+    stop(sender);
+  };
+  form_->Everyday().PlayFiles({first, missing, broken, last});
+  ASSERT_TRUE(WaitUntil([&] { return ended.size() == 4; }, std::chrono::seconds(60)));
+  EXPECT_EQ(ended, (std::vector<std::string>{first, missing, broken, last}));
+  EXPECT_EQ(played, (std::vector<std::string>{first, last}));
+  EXPECT_FALSE(player_->IsRunning());
+  EXPECT_EQ(form_->Caption(), app::kProductCaption);
+  EXPECT_TRUE(errors_.empty());
+}
+
+}  // namespace

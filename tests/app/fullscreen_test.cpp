@@ -1,0 +1,146 @@
+// Fullscreen under a real window manager (openbox, started for this test on a display of its own):
+// the window takes the manager's fullscreen state, hides both bars and gives the picture the
+// screen; leaving gives back the bars, the size and the place. The pointer hides after resting over
+// the picture and comes back when it moves.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Before the X headers, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include "app/everyday_controls.h"
+#include "app/main_form.h"
+#include "tests/app/window_input.h"
+#include "tests/support/gtk_test_support.h"
+#include "toolkit/application.h"
+
+namespace {
+
+using app::TForm1;
+using windowinput::DoubleClick;
+using windowinput::Press;
+using testsupport::WaitUntil;
+
+// Moves the real pointer (the X server sends the motion events).
+void WarpPointer(int x, int y) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+  XFlush(display);
+}
+
+// The manager has set _NET_SUPPORTING_WM_CHECK on the root window.
+bool ManagerAnnounced() {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display),
+                                        XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                                        XA_WINDOW, &type, &format, &count, &after, &data);
+  if (data) XFree(data);
+  return status == Success && type == XA_WINDOW && count == 1;
+}
+
+struct Geometry {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  bool operator==(const Geometry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.Width << "x" << g.Height << "+" << g.X << "+" << g.Y;
+}
+
+Geometry Placed(TForm1& form) {
+  Geometry g;
+  gdk_window_get_origin(form.Handle()->window, &g.X, &g.Y);
+  gdk_drawable_get_size(form.Handle()->window, &g.Width, &g.Height);
+  return g;
+}
+
+bool PointerBlank(GtkWidget* picture) {
+  GdkCursor* cursor = gdk_window_get_cursor(picture->window);
+  return cursor && gdk_cursor_get_cursor_type(cursor) == GDK_BLANK_CURSOR;
+}
+
+TEST(FullScreenTest, TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas) {
+  GdkScreen* screen = gdk_screen_get_default();
+  // Read from the root window itself: GDK looks for a new manager only every 15 s.
+  ASSERT_TRUE(WaitUntil(ManagerAnnounced)) << "no window manager runs on this display";
+  ASSERT_TRUE(gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_STATE_FULLSCREEN")))
+      << "the window manager does not offer EWMH fullscreen";
+  const int screenWidth = gdk_screen_get_width(screen), screenHeight = gdk_screen_get_height(screen);
+
+  std::optional<toolkit::TApplication> application(std::in_place);
+  std::vector<std::string> errors;
+  application->OnException = [&](toolkit::TObject*, const std::exception& e) { errors.push_back(e.what()); };
+  TForm1* form = application->CreateForm<TForm1>();
+  form->Show();
+  GtkWidget* picture = form->MPlayerControl1->Handle();
+  ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_MAPPED(form->Handle()) && picture->allocation.width == 598; }));
+  // Placed by the manager: inside its frame.
+  ASSERT_TRUE(WaitUntil([&] {
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(form->Handle()->window, &frame);
+    return frame.height > Placed(*form).Height;
+  })) << "the window manager did not frame the window";
+  const Geometry before = Placed(*form);
+  app::EverydayControls& everyday = form->Everyday();
+
+  // On by a key, off by Escape; on by a double-click on the picture, off by F11.
+  struct Toggle {
+    const char* on;
+    std::function<void()> turnOn;
+    const char* off;
+    std::function<void()> turnOff;
+  };
+  for (const Toggle& t : {Toggle{"F", [&] { Press(*form, GDK_f); }, "Escape", [&] { Press(*form, GDK_Escape); }},
+                          Toggle{"double-click", [&] { DoubleClick(picture); }, "F11", [&] { Press(*form, GDK_F11); }}}) {
+    SCOPED_TRACE(std::string(t.on) + " then " + t.off);
+    t.turnOn();
+    ASSERT_TRUE(WaitUntil([&] { return form->FullScreen(); })) << "the window manager did not make it fullscreen";
+    EXPECT_TRUE(gdk_window_get_state(form->Handle()->window) & GDK_WINDOW_STATE_FULLSCREEN);
+    EXPECT_FALSE(form->Panel1->Visible());
+    EXPECT_FALSE(form->Panel2->Visible());
+    EXPECT_FALSE(GTK_WIDGET_VISIBLE(form->Panel1->Handle()));
+    EXPECT_FALSE(GTK_WIDGET_VISIBLE(form->Panel2->Handle()));
+    // The picture takes the whole screen.
+    EXPECT_TRUE(WaitUntil([&] {
+      return Placed(*form) == (Geometry{0, 0, screenWidth, screenHeight}) &&
+             picture->allocation.width == screenWidth && picture->allocation.height == screenHeight;
+    })) << Placed(*form) << ", picture " << picture->allocation.width << "x" << picture->allocation.height;
+
+    // The pointer resting over the picture hides; moving it brings it back, and it hides again.
+    WarpPointer(screenWidth / 2, screenHeight / 2);
+    EXPECT_TRUE(WaitUntil([&] { return PointerBlank(picture); }));
+    WarpPointer(screenWidth / 2 + 30, screenHeight / 2 + 10);
+    EXPECT_TRUE(WaitUntil([&] { return !PointerBlank(picture); }));
+    EXPECT_TRUE(WaitUntil([&] { return PointerBlank(picture); }));
+
+    t.turnOff();
+    ASSERT_TRUE(WaitUntil([&] { return !form->FullScreen(); }));
+    EXPECT_TRUE(form->Panel1->Visible());
+    EXPECT_TRUE(form->Panel2->Visible());
+    EXPECT_TRUE(WaitUntil([&] { return Placed(*form) == before && picture->allocation.width == 598 &&
+                                       picture->allocation.height == 198; }))
+        << Placed(*form) << " instead of " << before;
+    EXPECT_FALSE(PointerBlank(picture));
+    // Outside fullscreen nothing waits to hide the pointer.
+    WarpPointer(before.X + 300, before.Y + 150);
+    testsupport::PumpEvents();
+    EXPECT_FALSE(everyday.PointerTimer()->Enabled());
+    EXPECT_FALSE(PointerBlank(picture));
+  }
+  EXPECT_TRUE(errors.empty());
+  application.reset();
+}
+
+}  // namespace

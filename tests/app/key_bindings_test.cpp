@@ -1,0 +1,79 @@
+// The window's key table: which key press runs which action, and which are left to the focused
+// control.
+#include "app/key_bindings.h"
+
+#include <gdk/gdk.h>
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::KeyAction;
+
+struct Case {
+  std::string what;
+  unsigned keyval;
+  unsigned state;
+  std::optional<KeyAction> action;
+};
+
+TEST(KeyBindingsTest, EachKeyRunsItsAction) {
+  constexpr unsigned kShift = GDK_SHIFT_MASK, kCtrl = GDK_CONTROL_MASK, kCaps = GDK_LOCK_MASK, kNum = GDK_MOD2_MASK;
+  const std::vector<Case> cases = {
+      {"Space", GDK_space, 0, KeyAction::PlayPause},
+      {"Left", GDK_Left, 0, KeyAction::StepBack},
+      {"Right", GDK_Right, 0, KeyAction::StepForward},
+      {"Shift+Left", GDK_Left, kShift, KeyAction::Back10},
+      {"Shift+Right", GDK_Right, kShift, KeyAction::Forward10},
+      {"Down", GDK_Down, 0, KeyAction::Back60},
+      {"Up", GDK_Up, 0, KeyAction::Forward60},
+      {"Home", GDK_Home, 0, KeyAction::ToStart},
+      {"Ctrl+O", GDK_o, kCtrl, KeyAction::Open},
+      {"Ctrl+O with caps lock", GDK_O, kCtrl | kCaps, KeyAction::Open},
+      {"f", GDK_f, 0, KeyAction::ToggleFullScreen},
+      {"F typed with shift", GDK_F, kShift, KeyAction::ToggleFullScreen},
+      {"F11", GDK_F11, 0, KeyAction::ToggleFullScreen},
+      {"Escape", GDK_Escape, 0, KeyAction::LeaveFullScreen},
+      {"9", GDK_9, 0, KeyAction::VolumeDown},
+      {"/", GDK_slash, 0, KeyAction::VolumeDown},
+      {"keypad / with num lock", GDK_KP_Divide, kNum, KeyAction::VolumeDown},
+      {"0", GDK_0, 0, KeyAction::VolumeUp},
+      {"* typed with shift", GDK_asterisk, kShift, KeyAction::VolumeUp},
+      {"keypad *", GDK_KP_Multiply, 0, KeyAction::VolumeUp},
+      {"m", GDK_m, 0, KeyAction::ToggleMute},
+      {"n", GDK_n, 0, KeyAction::NextFile},
+      {"p", GDK_p, 0, KeyAction::PreviousFile},
+      {"Ctrl+Q", GDK_q, kCtrl, KeyAction::Close},
+      // Left to the focused control or to GTK.
+      {"Return", GDK_Return, 0, std::nullopt},
+      {"Tab", GDK_Tab, 0, std::nullopt},
+      {"o alone", GDK_o, 0, std::nullopt},
+      {"q alone", GDK_q, 0, std::nullopt},
+      {"Ctrl+Space", GDK_space, kCtrl, std::nullopt},
+      {"Ctrl+Left", GDK_Left, kCtrl, std::nullopt},
+      {"Alt+F (a mnemonic)", GDK_f, GDK_MOD1_MASK, std::nullopt},
+      {"Ctrl+F", GDK_f, kCtrl, std::nullopt},
+      {"Shift+Home", GDK_Home, kShift, std::nullopt},
+      {"a letter without a binding", GDK_z, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(app::FindKeyAction(c.keyval, c.state), c.action);
+  }
+}
+
+TEST(KeyBindingsTest, HelpListsEachActionOnceWithAllItsKeys) {
+  const std::string help = app::KeyHelpText();
+  EXPECT_NE(help.find("  F, F11 "), std::string::npos) << help;
+  EXPECT_NE(help.find("  9, /, keypad / "), std::string::npos) << help;
+  EXPECT_NE(help.find("  Shift+Left "), std::string::npos) << help;
+  std::size_t lines = 0;
+  for (char c : help) lines += c == '\n';
+  EXPECT_EQ(lines, static_cast<std::size_t>(KeyAction::Close) + 1);  // one per action
+}
+
+}  // namespace

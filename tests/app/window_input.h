@@ -1,0 +1,56 @@
+// Input for the main window's tests, handed to GTK as the X server's events are: key presses to the
+// window (which passes them on to the focused widget unless a handler of its own takes them), wheel
+// steps and double-clicks to a widget's window.
+#pragma once
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include <gtk/gtk.h>
+
+#include "app/main_form.h"
+
+namespace windowinput {
+
+inline void Press(app::TForm1& form, guint keyval, guint state = 0) {
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(form.Handle()->window));
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    event->key.state = state;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(nullptr, keyval, &keys, &count) && count > 0)
+      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+}
+
+// Wheel steps over a widget, up (positive) or down (negative).
+inline void Wheel(GtkWidget* widget, int steps) {
+  GdkEvent* event = gdk_event_new(GDK_SCROLL);
+  event->scroll.window = GDK_WINDOW(g_object_ref(widget->window));
+  event->scroll.time = GDK_CURRENT_TIME;
+  event->scroll.direction = steps > 0 ? GDK_SCROLL_UP : GDK_SCROLL_DOWN;
+  for (int i = 0; i < std::abs(steps); ++i) gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+// The events of a double-click of the first button, in the order GDK makes them.
+inline void DoubleClick(GtkWidget* widget) {
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,
+                            GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(widget->window));
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.button = 1;
+    event->button.x = event->button.y = 20;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+}
+
+}  // namespace windowinput

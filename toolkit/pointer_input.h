@@ -1,0 +1,42 @@
+// Pointer input over a windowed control that the control itself does not handle: the wheel, a
+// double-click of the first button, motion; and hiding the pointer while it rests over the control.
+// Connected to the control's native widget for this object's life.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "toolkit/component.h"
+#include "toolkit/widget_hook.h"
+
+typedef struct _GdkCursor GdkCursor;
+
+namespace toolkit {
+
+class TWinControl;
+
+class TPointerInput : public TWidgetHook {
+ public:
+  // Connects to the control's native widget now, or once it is made.
+  explicit TPointerInput(TWinControl& control);
+  ~TPointerInput() override;
+
+  // +1 for each wheel step up (away from the user), -1 for each step down.
+  std::function<void(TObject* Sender, int Steps)> OnWheel;
+  TNotifyEvent OnDoubleClick;
+  TNotifyEvent OnMotion;
+
+  // A blank pointer over the control, or the parent's again.
+  void SetPointerHidden(bool hidden);
+  bool PointerHidden() const { return hidden_; }
+
+ private:
+  struct Signals;
+  void Attached(GtkWidget* widget) override;
+  void Detaching(GtkWidget* widget) override;
+
+  std::unique_ptr<GdkCursor, void (*)(GdkCursor*)> blank_cursor_;
+  bool hidden_ = false;
+};
+
+}  // namespace toolkit

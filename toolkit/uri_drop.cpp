@@ -1,0 +1,55 @@
+#include "toolkit/uri_drop.h"
+
+#include <gtk/gtk.h>
+
+#include "toolkit/application.h"
+#include "toolkit/win_control.h"
+
+namespace toolkit {
+
+namespace {
+// The info numbers GTK hands back with the data of each target.
+constexpr guint kUriListInfo = 0;
+constexpr guint kPlainTextInfo = 1;
+}  // namespace
+
+struct TUriListDrop::Signals {
+  // GTK_DEST_DEFAULT_ALL finishes the drag itself once this returns.
+  static void OnDataReceived(GtkWidget* /*widget*/, GdkDragContext* /*context*/, gint /*x*/, gint /*y*/,
+                             GtkSelectionData* data, guint info, guint /*time*/, gpointer self) {
+    auto* drop = static_cast<TUriListDrop*>(self);
+    GuardCallback([&] {
+      const gint length = gtk_selection_data_get_length(data);
+      const guchar* bytes = gtk_selection_data_get_data(data);
+      const std::string text = length > 0 && bytes ? std::string(reinterpret_cast<const char*>(bytes), length) : "";
+      drop->Received(info == kUriListInfo ? TDropKind::UriList : TDropKind::PlainText, text);
+    });
+  }
+};
+
+TUriListDrop::TUriListDrop(TWinControl& control) : TWidgetHook(control) { AttachWhenReady(); }
+
+TUriListDrop::~TUriListDrop() { Detach(); }
+
+void TUriListDrop::Attached(GtkWidget* widget) {
+  static GtkTargetEntry targets[] = {
+      {const_cast<gchar*>("text/uri-list"), 0, kUriListInfo},
+      {const_cast<gchar*>("text/plain"), 0, kPlainTextInfo},
+      {const_cast<gchar*>("text/plain;charset=utf-8"), 0, kPlainTextInfo},
+      {const_cast<gchar*>("UTF8_STRING"), 0, kPlainTextInfo},
+  };
+  gtk_drag_dest_set(widget, GTK_DEST_DEFAULT_ALL, targets, G_N_ELEMENTS(targets),
+                    GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+  g_signal_connect(widget, "drag-data-received", G_CALLBACK(Signals::OnDataReceived), this);
+}
+
+void TUriListDrop::Detaching(GtkWidget* widget) {
+  g_signal_handlers_disconnect_by_data(widget, this);
+  gtk_drag_dest_unset(widget);
+}
+
+void TUriListDrop::Received(TDropKind kind, const std::string& text) {
+  if (OnDrop) OnDrop(&control_, kind, text);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,38 @@
+// A windowed control as a GTK drop target for what file managers drag: a URI list (text/uri-list),
+// or plain text, handed over as the raw text the source sent. Deciding what the text means is the
+// handler's business. Set up on the control's native widget (now, or once it is made) for this
+// object's life.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "toolkit/widget_hook.h"
+
+namespace toolkit {
+
+class TObject;
+class TWinControl;
+
+enum class TDropKind { UriList, PlainText };
+
+using TDropEvent = std::function<void(TObject* Sender, TDropKind Kind, const std::string& Text)>;
+
+class TUriListDrop : public TWidgetHook {
+ public:
+  explicit TUriListDrop(TWinControl& control);
+  ~TUriListDrop() override;
+
+  TDropEvent OnDrop;
+
+  // What a drop with these selection bytes does; the signal handler's body, callable for a drop made
+  // of selection data built elsewhere.
+  void Received(TDropKind kind, const std::string& text);
+
+ private:
+  struct Signals;
+  void Attached(GtkWidget* widget) override;
+  void Detaching(GtkWidget* widget) override;
+};
+
+}  // namespace toolkit
