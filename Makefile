@@ -5,13 +5,9 @@ CMAKE_FLAGS ?=
 # `make test LABEL=unit` runs one part of the suite: unit, gtk, mplayer or e2e.
 LABEL ?=
 
-<<<<<<< HEAD
-.PHONY: run test build deps test-deps bench sanitize tidy clean
-=======
-.PHONY: run test build deps test-deps bench sanitize clean install package
+.PHONY: run test build deps test-deps bench sanitize tidy clean install package
 # Where `make install` puts the program; DESTDIR (staged installs) is passed on to CMake as is.
 PREFIX ?= /usr/local
->>>>>>> issue10
 
 run: deps build
 	./$(BUILD)/vidmora
