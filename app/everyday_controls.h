@@ -46,6 +46,8 @@ class EverydayControls {
   void PlayerEndedByItself();
   // The player view reported a poll: the scale follows the volume the player answered.
   void PlayerReported();
+  // Puts the player view's volume and mute on the scale (after they were set from outside).
+  void ShowVolume();
 
   // Runs the action of a key press; false when the key is not the window's (it goes on to the
   // focused control).
@@ -69,7 +71,6 @@ class EverydayControls {
  private:
   void PlayFile(const std::string& file);
   void SeekBy(float seconds);
-  void ShowVolume();
   void FullScreenChanged();
   void PointerMoved();
 

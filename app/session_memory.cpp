@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/everyday_controls.h"
 #include "app/main_form.h"
 #include "app/recent_files.h"
 #include "toolkit/application.h"
@@ -77,13 +78,11 @@ SessionMemory::~SessionMemory() {
 void SessionMemory::ApplySettings() {
   if (const auto& p = settings_.Place) form_.SetBounds(p->Left, p->Top, p->Width, p->Height);
   if (settings_.Volume) form_.MPlayerControl1->SetVolume(*settings_.Volume);
-  if (settings_.Mute) ApplyMute(*settings_.Mute);
+  if (settings_.Mute) form_.MPlayerControl1->SetMute(*settings_.Mute);
+  // The volume scale was set up with the window: it shows what was remembered from the start.
+  form_.Everyday().ShowVolume();
   // Taken at start-up only: within a run the dialog opens on the file last chosen.
   if (settings_.OpenFilterIndex) form_.OpenDialog1->FilterIndex = *settings_.OpenFilterIndex;
-}
-
-void SessionMemory::ApplyMute(bool /*mute*/) {
-  // The window has no mute of its own yet: the value stays in settings_.Mute and is saved unchanged.
 }
 
 void SessionMemory::Hook() {
@@ -174,6 +173,7 @@ void SessionMemory::SaveSettings() {
     now.Place = place;
   }
   now.Volume = form_.MPlayerControl1->Volume();
+  now.Mute = form_.MPlayerControl1->Mute();
   if (now == saved_settings_ && !settings_file_.KeepsAsBad()) return;
   if (settings_file_.Save(SettingsText(now))) saved_settings_ = now;
 }

@@ -42,9 +42,6 @@ class SessionMemory {
 
  private:
   void ApplySettings();
-  // Where the window will apply the remembered mute once it has one; until then the value is only
-  // kept, so that it is written back as it was read.
-  void ApplyMute(bool mute);
   void Hook();
 
   void FilePlays();

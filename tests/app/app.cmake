@@ -20,14 +20,14 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/play_queue_test.cpp
 )
 target_link_libraries(app_text_test PRIVATE vidmora_app_text GTest::gtest_main)
-gtest_discover_tests(app_text_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "unit")
+vidmora_gtests(app_text_test LABEL unit)
 
 # The program's command line run as a shell runs it, without an X display.
 add_executable(program_command_line_test ${CMAKE_CURRENT_LIST_DIR}/program_command_line_test.cpp)
 target_link_libraries(program_command_line_test PRIVATE PkgConfig::GTK2 GTest::gtest_main)
 target_compile_definitions(program_command_line_test PRIVATE VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>")
 add_dependencies(program_command_line_test vidmora)
-gtest_discover_tests(program_command_line_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "unit")
+vidmora_gtests(program_command_line_test LABEL unit)
 # --- End of the pure parts. ---
 
 # --- Main window: composition, handlers against the player control, start-up. ---
@@ -44,7 +44,7 @@ add_executable(everyday_controls_test ${CMAKE_CURRENT_LIST_DIR}/everyday_control
 target_link_libraries(everyday_controls_test PRIVATE vidmora_app vidmora_gtk_test_main)
 target_compile_definitions(everyday_controls_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
 add_dependencies(everyday_controls_test fake_child)
-gtest_discover_tests(everyday_controls_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120 LABELS "gtk")
+vidmora_gtests(everyday_controls_test LABEL gtk PROPERTIES TIMEOUT 120)
 
 find_package(X11 REQUIRED)
 # The same against the real MPlayer: its volume answers with PulseAudio and ALSA, a list of clips.
@@ -52,7 +52,7 @@ add_executable(everyday_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/everyday_mplayer_
 target_link_libraries(everyday_mplayer_test PRIVATE vidmora_app vidmora_gtk_test_main)
 target_compile_definitions(everyday_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
 add_dependencies(everyday_mplayer_test vidmora_test_clips)
-gtest_discover_tests(everyday_mplayer_test DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 180 LABELS "mplayer")
+vidmora_gtests(everyday_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
 
 # Fullscreen under a real window manager, on an X display of its own so that the manager handles no
 # other test's window; openbox comes from scripts/install-deps.sh test.

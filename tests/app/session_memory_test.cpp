@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "app/everyday_controls.h"
 #include "app/main_form.h"
 #include "app/resume_positions.h"
 #include "tests/support/gtk_test_support.h"
@@ -111,6 +112,10 @@ TEST_F(SessionMemoryTest, StoredSettingsAreAppliedBeforeTheWindowShows) {
   EXPECT_EQ(form_->Left(), 200);
   EXPECT_EQ(form_->Top(), 100);
   EXPECT_EQ(form_->MPlayerControl1->Volume(), 90);
+  EXPECT_TRUE(form_->MPlayerControl1->Mute());
+  // The scale shows both before the window does.
+  EXPECT_EQ(form_->Everyday().VolumeScale()->Position(), 90);
+  EXPECT_EQ(form_->Everyday().VolumeScale()->DisplayedText(), app::kMutedText);
   EXPECT_EQ(form_->OpenDialog1->FilterIndex, 2);
   form_->Show();
   ASSERT_TRUE(WaitUntil([&] {
@@ -118,9 +123,12 @@ TEST_F(SessionMemoryTest, StoredSettingsAreAppliedBeforeTheWindowShows) {
     gtk_window_get_size(GTK_WINDOW(form_->Handle()), &w, &h);
     return w == 700 && h == 400;
   }));
+  // Sound on again and a new volume: both are what the next start finds.
+  form_->Everyday().ToggleMute();
+  form_->Everyday().ChangeVolume(-5);
   form_->Close();
-  // The mute the window cannot apply yet is written back as it was read.
-  EXPECT_NE(ReadFile(files_.Settings).find("Mute=true"), std::string::npos);
+  EXPECT_NE(ReadFile(files_.Settings).find("Mute=false"), std::string::npos) << ReadFile(files_.Settings);
+  EXPECT_NE(ReadFile(files_.Settings).find("Volume=85"), std::string::npos) << ReadFile(files_.Settings);
 }
 
 TEST_F(SessionMemoryTest, ABadFileIsSaidOnceKeptAsBadAndTheGoodValuesStay) {
