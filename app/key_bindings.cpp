@@ -59,6 +59,8 @@ std::string_view Description(KeyAction action) {
 
 }  // namespace
 
+std::span<const KeyBinding> KeyBindings() { return kBindings; }
+
 std::optional<KeyAction> FindKeyAction(unsigned keyval, unsigned gdkState) {
   if (gdkState & (GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_META_MASK)) return std::nullopt;
   const unsigned key = gdk_keyval_to_lower(keyval);

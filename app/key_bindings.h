@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,9 @@ struct KeyBinding {
 
 // The action of a key press: GDK key value and GDK modifier state as the key event carries them.
 std::optional<KeyAction> FindKeyAction(unsigned keyval, unsigned gdkState);
+
+// Every row of the table, in order: what the usage text, the manual page and the README list.
+std::span<const KeyBinding> KeyBindings();
 
 // The keys, one line per action ("  Space           play or pause"), for the usage text.
 std::string KeyHelpText();

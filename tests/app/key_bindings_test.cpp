@@ -6,6 +6,8 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,6 +76,23 @@ TEST(KeyBindingsTest, HelpListsEachActionOnceWithAllItsKeys) {
   std::size_t lines = 0;
   for (char c : help) lines += c == '\n';
   EXPECT_EQ(lines, static_cast<std::size_t>(KeyAction::Close) + 1);  // one per action
+}
+
+// The manual page's KEYS section names every key of the table, so that it cannot fall behind it.
+TEST(KeyBindingsTest, ManualPageNamesEveryKey) {
+  std::ifstream in(MANUAL_PAGE_SOURCE);
+  const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t keys = page.find(".SH KEYS");
+  ASSERT_NE(keys, std::string::npos) << MANUAL_PAGE_SOURCE;
+  const std::string section = page.substr(keys, page.find(".SH", keys + 1) - keys);
+  for (const app::KeyBinding& binding : app::KeyBindings()) {
+    // On a .B or .BR line a name stands as a word of its own, or quoted when it holds a blank.
+    const std::string name(binding.Name);
+    const bool named = section.find(" " + name + " ") != std::string::npos ||
+                       section.find(" " + name + "\n") != std::string::npos ||
+                       section.find("\"" + name + "\"") != std::string::npos;
+    EXPECT_TRUE(named) << name << " is missing from the manual page's KEYS section";
+  }
 }
 
 }  // namespace
