@@ -30,12 +30,12 @@ constexpr std::array kPatterns = {
 EndReasonRank RankEndReason(std::string_view line) {
   for (const ReasonPattern& p : kPatterns)
     if (p.Whole ? line == p.Text : line.starts_with(p.Text)) return p.Rank;
-  return EndReasonRank::None;
+  return EndReasonRank::NoReason;
 }
 
 void EndReasonWatch::Clear() {
   reason_.clear();
-  rank_ = EndReasonRank::None;
+  rank_ = EndReasonRank::NoReason;
   began_ = false;
 }
 
@@ -43,7 +43,7 @@ void EndReasonWatch::PlaybackBegan() {
   began_ = true;
   if (rank_ == EndReasonRank::Signal) return;
   reason_.clear();
-  rank_ = EndReasonRank::None;
+  rank_ = EndReasonRank::NoReason;
 }
 
 void EndReasonWatch::Take(const std::vector<std::string>& lines) {

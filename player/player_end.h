@@ -12,7 +12,7 @@ namespace player {
 
 // How telling a line of MPlayer's output is about why it stopped or could not start: a crash outranks
 // a file it could not read, which outranks a sound output it could not open.
-enum class EndReasonRank { None, SoundOutput, File, Signal };
+enum class EndReasonRank { NoReason, SoundOutput, File, Signal };
 EndReasonRank RankEndReason(std::string_view line);
 
 // Keeps the most telling reason line of one run; of equally telling ones, the first. Once playback
@@ -27,7 +27,7 @@ class EndReasonWatch {
 
  private:
   std::string reason_;
-  EndReasonRank rank_ = EndReasonRank::None;
+  EndReasonRank rank_ = EndReasonRank::NoReason;
   bool began_ = false;
 };
 
