@@ -44,8 +44,12 @@ TForm1::~TForm1() {
   // The components go while the window is still a TForm1: the player view stops a running player
   // on its way out and raises OnStop, whose handler is a method of this class.
   Destroying();
-  everyday_.reset();
   DestroyComponents();
+}
+
+void TForm1::OnDestroying() {
+  // The everyday controls hold on to the player view and the panels: they go first.
+  everyday_.reset();
 }
 
 void TForm1::BuildComponents() {

@@ -60,6 +60,9 @@ class TForm1 : public toolkit::TForm {
   // Keys, fullscreen, volume scale, the list of files and drops (app/everyday_controls.h).
   EverydayControls& Everyday() { return *everyday_; }
 
+ protected:
+  void OnDestroying() override;
+
  private:
   void BuildComponents();
   void AttachTrackBarChange();

@@ -23,7 +23,11 @@ TComponent::~TComponent() {
   DestroyComponents();
 }
 
-void TComponent::Destroying() { state_.Include(ComponentFlag::csDestroying); }
+void TComponent::Destroying() {
+  if (IsDestroying()) return;
+  state_.Include(ComponentFlag::csDestroying);
+  OnDestroying();
+}
 
 void TComponent::DestroyComponents() {
   // Newest first: a component made later may refer to one made before it.

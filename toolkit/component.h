@@ -89,10 +89,15 @@ class TComponent : public TObject {
   std::size_t ComponentCount() const { return owned_.size(); }
 
  protected:
-  // Marks the component as being destroyed; then owned components go, newest first.
+  // Marks the component as being destroyed (OnDestroying runs once, the first time); then owned
+  // components go, newest first.
   void Destroying();
   void DestroyComponents();
   virtual void OnLoaded() {}
+  // Runs while the whole object and all its owned components still exist: an owner destroys the
+  // components of a component before the component itself, so its destructor comes too late to let
+  // go of what refers to them.
+  virtual void OnDestroying() {}
 
  private:
   friend struct ComponentDeleter;

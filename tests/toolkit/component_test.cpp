@@ -75,6 +75,38 @@ TEST(Component, OwnerIsDestroyingAndWholeWhileOwnedComponentsGo) {
   EXPECT_EQ(log, std::vector<std::string>{"view"});
 }
 
+// What an owner keeps beside its components (helpers holding references to them) must go in
+// OnDestroying: by the owner's destructor its components are already gone.
+class TOwnerWithHelper : public TComponent {
+ public:
+  TOwnerWithHelper(TComponent* owner, std::vector<std::string>* log) : TComponent(owner), log_(log) {}
+  std::vector<std::string>* log_;
+  int destroying_calls = 0;
+
+ protected:
+  void OnDestroying() override {
+    ++destroying_calls;
+    log_->push_back("helper lets go of " + std::to_string(ComponentCount()) + " components");
+  }
+};
+
+TEST(Component, OnDestroyingRunsOnceWhileTheOwnedComponentsStillExist) {
+  std::vector<std::string> log;
+  {
+    Owned<TComponent> application = MakeComponent<TComponent>();
+    auto* window = application->Make<TOwnerWithHelper>(&log);
+    window->Make<TProbe>("view", &log);
+    window->Make<TProbe>("bar", &log);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"helper lets go of 2 components", "bar", "view"}));
+  // Destroyed on its own too, not through an owner.
+  log.clear();
+  Owned<TOwnerWithHelper> alone = MakeComponent<TOwnerWithHelper>(&log);
+  alone->Make<TProbe>("view", &log);
+  alone.reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"helper lets go of 1 components", "view"}));
+}
+
 TEST(Component, FreeAndNilDestroysOneOwnedComponentAndClearsThePointer) {
   std::vector<std::string> log;
   Owned<TComponent> owner = MakeComponent<TComponent>();
