@@ -81,11 +81,9 @@ class TOwnerWithHelper : public TComponent {
  public:
   TOwnerWithHelper(TComponent* owner, std::vector<std::string>* log) : TComponent(owner), log_(log) {}
   std::vector<std::string>* log_;
-  int destroying_calls = 0;
 
  protected:
   void OnDestroying() override {
-    ++destroying_calls;
     log_->push_back("helper lets go of " + std::to_string(ComponentCount()) + " components");
   }
 };
