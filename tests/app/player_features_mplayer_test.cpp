@@ -199,6 +199,27 @@ TEST_F(PlayerFeaturesTest, ScreenshotGoesToThePicturesFolderAndIsNamedInTheWindo
   const std::string folder = pictures + "/Vidmora";
   EXPECT_EQ(player_->ImagePath(), folder);
 
+  // The open dialog still starts where the program was started, not in the screenshot folder.
+  struct DialogFolder {
+    GtkWidget* Dialog = nullptr;
+    std::string Folder;
+  } seen;
+  auto shown = form_->OpenDialog1->OnShow;
+  form_->OpenDialog1->OnShow = [&seen, shown](GtkWidget* dialog) {
+    if (shown) shown(dialog);
+    seen.Dialog = dialog;
+    g_idle_add(+[](gpointer data) -> gboolean {
+      auto* s = static_cast<DialogFolder*>(data);
+      gchar* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(s->Dialog));
+      s->Folder = current ? current : "";
+      g_free(current);
+      gtk_dialog_response(GTK_DIALOG(s->Dialog), GTK_RESPONSE_CANCEL);
+      return G_SOURCE_REMOVE;
+    }, &seen);
+  };
+  EXPECT_FALSE(form_->OpenDialog1->Execute());
+  EXPECT_EQ(seen.Folder, start_dir_);
+
   Play(kClip3);
   Press(*form_, GDK_space);  // paused, the clip lasts as long as the test needs
   EXPECT_FALSE(Features().NoticeBar()->Visible());
