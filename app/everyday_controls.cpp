@@ -4,6 +4,7 @@
 
 #include "app/dropped_files.h"
 #include "app/main_form.h"
+#include "app/player_features.h"
 
 namespace app {
 
@@ -40,6 +41,8 @@ EverydayControls::EverydayControls(TForm1& form) : form_(form) {
 
   drop_target_ = std::make_unique<toolkit::TUriListDrop>(form_);
   drop_target_->OnDrop = [this](toolkit::TObject*, toolkit::TDropKind kind, const std::string& text) { Dropped(kind, text); };
+
+  features_ = std::make_unique<PlayerFeatures>(form_);
 
   form_.OnKeyPress = [this](toolkit::TObject*, const toolkit::TKeyPress& key) { return KeyPressed(key); };
   form_.OnFullScreenChange = [this](toolkit::TObject*) { FullScreenChanged(); };
@@ -107,6 +110,13 @@ bool EverydayControls::Run(KeyAction action) {
     case KeyAction::PreviousFile:
       if (auto previous = queue_.Previous()) PlayFile(*previous);
       break;
+    case KeyAction::Slower: features_->Slower(); break;
+    case KeyAction::Faster: features_->Faster(); break;
+    case KeyAction::NormalSpeed: features_->NormalSpeed(); break;
+    case KeyAction::ToggleLoop: features_->ToggleLoop(); break;
+    case KeyAction::Screenshot: features_->TakeScreenshot(); break;
+    case KeyAction::MediaInfo: features_->OpenMediaInfo(); break;
+    case KeyAction::PlayerLog: features_->OpenPlayerLog(); break;
     case KeyAction::Close: form_.Close(); break;
   }
   return true;

@@ -20,6 +20,7 @@
 namespace app {
 
 class TForm1;
+class PlayerFeatures;
 
 // The volume steps of the keys and of one wheel step, and the scale's range: MPlayer's "volume"
 // command takes 0 to 100 with the pulse and alsa outputs alike (more is cut to 100); only the
@@ -67,6 +68,8 @@ class EverydayControls {
   toolkit::TPointerInput& PictureInput() { return *picture_input_; }
   toolkit::TUriListDrop& DropTarget() { return *drop_target_; }
   toolkit::TTimer* PointerTimer() const { return pointer_timer_; }
+  // Speed, loop, screenshots, the "what is playing" window and MPlayer's log (app/player_features.h).
+  PlayerFeatures& Features() { return *features_; }
 
  private:
   void PlayFile(const std::string& file);
@@ -80,6 +83,7 @@ class EverydayControls {
   toolkit::TTimer* pointer_timer_ = nullptr;  // owned by the window; runs only in fullscreen
   std::unique_ptr<toolkit::TPointerInput> picture_input_;
   std::unique_ptr<toolkit::TUriListDrop> drop_target_;
+  std::unique_ptr<PlayerFeatures> features_;
   bool showing_volume_ = false;  // the scale is moved by code, not by the user
   std::int32_t shown_volume_ = 0;
 };

@@ -31,6 +31,13 @@ constexpr std::array kBindings = {
     KeyBinding{GDK_m, kNoModifier, KeyAction::ToggleMute, "M"},
     KeyBinding{GDK_n, kNoModifier, KeyAction::NextFile, "N"},
     KeyBinding{GDK_p, kNoModifier, KeyAction::PreviousFile, "P"},
+    KeyBinding{GDK_bracketleft, kNoModifier, KeyAction::Slower, "["},
+    KeyBinding{GDK_bracketright, kNoModifier, KeyAction::Faster, "]"},
+    KeyBinding{GDK_BackSpace, kNoModifier, KeyAction::NormalSpeed, "Backspace"},
+    KeyBinding{GDK_l, kNoModifier, KeyAction::ToggleLoop, "L"},
+    KeyBinding{GDK_s, kNoModifier, KeyAction::Screenshot, "S"},
+    KeyBinding{GDK_i, kControl, KeyAction::MediaInfo, "Ctrl+I"},
+    KeyBinding{GDK_l, kControl, KeyAction::PlayerLog, "Ctrl+L"},
     KeyBinding{GDK_q, kControl, KeyAction::Close, "Ctrl+Q"},
 };
 
@@ -52,6 +59,13 @@ std::string_view Description(KeyAction action) {
     case KeyAction::ToggleMute: return "sound off or on (mute)";
     case KeyAction::NextFile: return "next file of the list";
     case KeyAction::PreviousFile: return "previous file of the list";
+    case KeyAction::Slower: return "10 % slower";
+    case KeyAction::Faster: return "10 % faster";
+    case KeyAction::NormalSpeed: return "normal speed";
+    case KeyAction::ToggleLoop: return "loop the file playing, on or off";
+    case KeyAction::Screenshot: return "screenshot of the picture (into Pictures/Vidmora)";
+    case KeyAction::MediaInfo: return "what is playing: file, length, video and sound details";
+    case KeyAction::PlayerLog: return "what MPlayer wrote (this and the previous file)";
     case KeyAction::Close: return "close the window";
   }
   return "";

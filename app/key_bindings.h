@@ -27,6 +27,13 @@ enum class KeyAction {
   ToggleMute,
   NextFile,
   PreviousFile,
+  Slower,
+  Faster,
+  NormalSpeed,
+  ToggleLoop,
+  Screenshot,
+  MediaInfo,
+  PlayerLog,
   Close,
 };
 

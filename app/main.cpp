@@ -11,6 +11,8 @@
 #include "app/command_line_options.h"
 #include "app/everyday_controls.h"
 #include "app/main_form.h"
+#include "app/player_features.h"
+#include "app/screenshot_folder.h"
 #include "app/session_memory.h"
 #include "toolkit/application.h"
 #include "toolkit/child_reaper.h"
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
     }
     // The first form created becomes the main form; CreateForm runs its FormCreate.
     app::TForm1* form = application.CreateForm<app::TForm1>();
+    // Screenshots go where the user keeps pictures; MPlayer writes them into the working directory
+    // it inherits, so that directory changes here, after the command line's relative names were
+    // made absolute and before any player starts.
+    form->Everyday().Features().UseScreenshotFolder(app::PrepareUserScreenshotFolder());
     // What was remembered from the last run, applied before the window is first shown.
     app::SessionMemory memory(*form, app::DefaultMemoryFiles());
     if (!request.Files.empty()) {

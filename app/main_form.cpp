@@ -6,6 +6,7 @@
 
 #include "app/everyday_controls.h"
 #include "app/playback_failure.h"
+#include "app/player_features.h"
 #include "app/time_text.h"
 #include "app/window_look.h"
 
@@ -190,10 +191,14 @@ void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
     TrackBarVideo->SetMax(WholeSeconds(MPlayerControl1->Duration()));
   }
   LbDuree->SetCaption(FormatTime(MPlayerControl1->Duration()));
+  if (everyday_) everyday_->Features().PlayerStarted();
 }
 
 void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
-  if (everyday_) everyday_->PlayerReported();
+  if (everyday_) {
+    everyday_->PlayerReported();
+    everyday_->Features().PlayerPolled();
+  }
   // MPlayer reports the length before it knows whether it can play the file (sound alone without a
   // sound output ends right after): a poll in between must not show a position for a file that never
   // plays.
@@ -214,6 +219,7 @@ void TForm1::MPlayerControl1Stop(TObject* /*Sender*/) {
   // At shutdown the player view stops its player while the window is being destroyed.
   if (IsDestroying()) return;
   SetCaption(kProductCaption);
+  if (everyday_) everyday_->Features().PlayerStopped();
   // Whatever started the player: a failed end is told here.
   TellPlaybackFailure(*FailureBar, MPlayerControl1->Filename(), MPlayerControl1->LastEnd());
   if (everyday_ && !MPlayerControl1->LastEnd().Requested) everyday_->PlayerEndedByItself();

@@ -37,7 +37,7 @@ void TellPlaybackFailure(toolkit::TMessageBar& bar, const std::string& filename,
   if (!message) return;
   std::fprintf(stderr, "%s\n", message->c_str());
   std::fflush(stderr);
-  bar.ShowMessage(*message);
+  bar.ShowMessage(*message + "\n" + kPlayerLogHint);
 }
 
 }  // namespace app

@@ -15,8 +15,11 @@ namespace app {
 // itself before playback began, or ended by a signal, or with a non-zero exit status.
 std::optional<std::string> PlaybackFailureMessage(const std::string& filename, const player::TPlayerEnd& end);
 
-// Shows the message of a failed end in `bar` and writes it once to standard error; does nothing for
-// an end that is no failure.
+// Said in the window after the failure message: where MPlayer's own words are.
+inline constexpr const char* kPlayerLogHint = "Tout ce que MPlayer a écrit : Ctrl+L.";
+
+// Shows the message of a failed end in `bar`, followed by kPlayerLogHint, and writes the message once
+// to standard error; does nothing for an end that is no failure.
 void TellPlaybackFailure(toolkit::TMessageBar& bar, const std::string& filename, const player::TPlayerEnd& end);
 
 }  // namespace app

@@ -8,6 +8,9 @@
 
 namespace toolkit {
 
+// What a message is: a failure (the default) or a plain piece of news.
+enum class TMessageKind { Error, Info };
+
 class TMessageBar : public TWinControl {
  public:
   explicit TMessageBar(TComponent* owner);
@@ -15,11 +18,12 @@ class TMessageBar : public TWinControl {
 
   // Shows the bar with `text`, replacing a message already shown; the bar takes the height the text
   // needs at the bar's width (long texts wrap).
-  void ShowMessage(const std::string& text);
+  void ShowMessage(const std::string& text, TMessageKind kind = TMessageKind::Error);
   // Hides the bar, as its close button does.
   void Dismiss();
   // The text of the last message shown.
   const std::string& Text() const { return text_; }
+  TMessageKind Kind() const { return kind_; }
 
   // The user closed the bar.
   TNotifyEvent OnClose;
@@ -36,6 +40,7 @@ class TMessageBar : public TWinControl {
   void FitToWidth();
 
   std::string text_;
+  TMessageKind kind_ = TMessageKind::Error;
   GtkWidget* label_ = nullptr;  // owned by the info bar
 };
 

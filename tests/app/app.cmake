@@ -18,8 +18,10 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/dropped_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_bindings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play_queue_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_log_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/speed_and_loop_test.cpp
 )
-target_link_libraries(app_text_test PRIVATE vidmora_app_text GTest::gtest_main)
+target_link_libraries(app_text_test PRIVATE vidmora_app_text vidmora_test_base GTest::gtest_main)
 target_compile_definitions(app_text_test PRIVATE MANUAL_PAGE_SOURCE="${CMAKE_SOURCE_DIR}/data/vidmora.1.in")
 vidmora_gtests(app_text_test LABEL unit)
 
@@ -81,3 +83,16 @@ target_link_libraries(playback_failure_test PRIVATE vidmora_app GTest::gtest_mai
 target_compile_definitions(playback_failure_test PRIVATE VIDMORA_END_DATA="${VIDMORA_TEST_DATA}/end")
 vidmora_gtests(playback_failure_test LABEL unit)
 # --- End of failed ends. ---
+
+# --- Speed, loop, screenshots, what is playing, MPlayer's log ---
+# The text of the "what is playing" window and the screenshot folder: no display, no player.
+add_executable(player_features_text_test ${CMAKE_CURRENT_LIST_DIR}/player_features_text_test.cpp)
+target_link_libraries(player_features_text_test PRIVATE vidmora_app vidmora_test_base GTest::gtest_main)
+vidmora_gtests(player_features_text_test LABEL unit)
+# The keys against the real MPlayer: speed, loop, screenshots, the two windows.
+add_executable(player_features_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/player_features_mplayer_test.cpp)
+target_link_libraries(player_features_mplayer_test PRIVATE vidmora_app vidmora_gtk_test_main)
+target_compile_definitions(player_features_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}"
+  VIDMORA_SOUND_ONLY="${CMAKE_SOURCE_DIR}/tests/data/media/audio5.ogg")
+add_dependencies(player_features_mplayer_test vidmora_test_clips)
+vidmora_gtests(player_features_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)

@@ -60,7 +60,7 @@ TEST(CommandLineTest, UsageNamesTheOptionsAndEveryKey) {
   EXPECT_EQ(usage.rfind("Usage: vidmora [OPTION...] [FILE...]\n", 0), 0u);
   for (const char* word : {"--help", "--version", "--", "Space", "Left", "Right", "Shift+Left", "Shift+Right", "Down",
                            "Up", "Home", "Ctrl+O", "F, F11", "double-click", "Escape", "9, /", "0, *", "M", "N",
-                           "P", "Ctrl+Q", "wheel"})
+                           "P", "Ctrl+Q", "wheel", "  [ ", "  ] ", "  Backspace ", "  L ", "  S ", "  Ctrl+I ", "  Ctrl+L "})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   EXPECT_EQ(app::VersionText().rfind("vidmora ", 0), 0u);
   EXPECT_EQ(app::VersionText().back(), '\n');

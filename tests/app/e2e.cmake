@@ -38,8 +38,9 @@ target_compile_definitions(e2e_everyday_test PRIVATE
   VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}"
   VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
 add_dependencies(e2e_everyday_test vidmora vidmora_test_clips)
-add_test(NAME EndToEndEveryday.KeysFullScreenAndATwoFileListFromTheCommandLine
-  COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
-          $<TARGET_FILE:e2e_everyday_test>)
-set_tests_properties(EndToEndEveryday.KeysFullScreenAndATwoFileListFromTheCommandLine
-  PROPERTIES LABELS "e2e" TIMEOUT 180)
+foreach(test KeysFullScreenAndATwoFileListFromTheCommandLine SpeedLoopAndScreenshotFromTheKeys)
+  add_test(NAME EndToEndEveryday.${test}
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
+            $<TARGET_FILE:e2e_everyday_test> --gtest_filter=EndToEndEveryday.${test})
+  set_tests_properties(EndToEndEveryday.${test} PROPERTIES LABELS "e2e" TIMEOUT 180)
+endforeach()

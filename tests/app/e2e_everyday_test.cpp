@@ -4,6 +4,7 @@
 // back, and Ctrl+Q ends the program.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -85,6 +86,55 @@ TEST(EndToEndEveryday, KeysFullScreenAndATwoFileListFromTheCommandLine) {
   ASSERT_TRUE(e2e::Keys("ctrl+q"));
   ASSERT_TRUE(WaitUntil([&] { return session.Program().Ended(); }));
   EXPECT_TRUE(WIFEXITED(session.Program().WaitStatus()) && WEXITSTATUS(session.Program().WaitStatus()) == 0);
+}
+
+// Speed, loop and screenshot from the keyboard, with the program's own pictures folder: the file named
+// relative to the working directory still plays after the program moved into that folder.
+TEST(EndToEndEveryday, SpeedLoopAndScreenshotFromTheKeys) {
+  Session session(VIDMORA_E2E_CLIP, {"../juillet clip.avi"});
+  const std::string clip = session.Clip();
+  ASSERT_TRUE(session.FindWindow(clip)) << "no window titled with the file";
+  ASSERT_TRUE(session.WaitForMovingPicture());
+  e2e::Focus(session.Xid());
+  const pid_t mplayer = session.MPlayer();
+  ASSERT_NE(mplayer, 0);
+
+  // L, then "]" seven times: the top bar shows the speed (1.1 to the 7th), and the 3 s clip comes
+  // back to its start instead of ending, with the same MPlayer.
+  ASSERT_TRUE(e2e::Keys("l"));
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(e2e::Keys("bracketright"));
+  EXPECT_TRUE(WaitUntil([&] { return session.ModeShows("×1.95"); })) << "the speed is not shown";
+  double highest = 0.0;
+  bool wrapped = false;
+  EXPECT_TRUE(WaitUntil([&] {
+    const double shown = session.PositionShown(3.1);
+    if (shown >= 0.0 && shown < 1.0 && highest >= 2.0) wrapped = true;
+    highest = std::max(highest, shown);
+    return wrapped;
+  }, 40s)) << "the looping clip did not come back to its start";
+  EXPECT_EQ(session.MPlayer(), mplayer);
+  EXPECT_EQ(session.Title(), clip);
+  for (const std::string& line : session.Lines()) EXPECT_FALSE(StartsWith(line, "ExitStatus=")) << line;
+
+  // S: a screenshot of the picture's size in the pictures folder's "Vidmora".
+  ASSERT_TRUE(e2e::Keys("s"));
+  const std::string shot = session.Pictures() + "/Vidmora/shot0001.png";
+  GdkPixbuf* image = nullptr;
+  EXPECT_TRUE(WaitUntil([&] { return (image = gdk_pixbuf_new_from_file(shot.c_str(), nullptr)) != nullptr; }))
+      << "no screenshot at " << shot;
+  if (image) {
+    EXPECT_EQ(gdk_pixbuf_get_width(image), 320);
+    EXPECT_EQ(gdk_pixbuf_get_height(image), 240);
+    g_object_unref(image);
+  }
+
+  // Backspace: normal speed, no longer shown. L again: the clip ends by itself.
+  ASSERT_TRUE(e2e::Keys("BackSpace"));
+  EXPECT_TRUE(WaitUntil([&] { return !session.ModeShows("×1.95"); })) << "the speed is still shown";
+  ASSERT_TRUE(e2e::Keys("l"));
+  EXPECT_TRUE(WaitUntil([&] { return session.Title() == e2e::kProduct; }, 20s)) << "the clip did not end";
+  ASSERT_TRUE(e2e::Keys("ctrl+q"));
+  ASSERT_TRUE(WaitUntil([&] { return session.Program().Ended(); }));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace e2e {
 
@@ -95,9 +96,12 @@ std::string Session::MakeDir(const std::string& name) {
   return path;
 }
 
-// A home as a person's has it: GTK's file chooser keeps its recently used files there.
+// A home as a person's has it: GTK's file chooser keeps its recently used files there, and the XDG
+// user folders name a pictures folder (not made yet: the program makes what it needs in it).
 std::string Session::MakeHome() {
   std::filesystem::create_directories(tmp_.File("home/.local/share"));
+  std::filesystem::create_directories(tmp_.File("home/.config"));
+  std::ofstream(tmp_.File("home/.config/user-dirs.dirs")) << "XDG_PICTURES_DIR=\"$HOME/Images\"\n";
   return tmp_.File("home");
 }
 

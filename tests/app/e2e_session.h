@@ -39,6 +39,8 @@ struct Layout {
   Rect TrackBar() const { return Client.Sub(76, Client.H - 42, 448, 40); }
   // The top of the player's area, where a message about a failed file appears.
   Rect MessageArea() const { return Client.Sub(1, 51, Client.W - 2, 60); }
+  // The right end of the top bar, where the speed and looping show while they are not normal.
+  Rect ModeArea() const { return Client.Sub(508, 4, Client.W - 508, 42); }
 };
 
 // The clip's length as MPlayer itself reports it, read independently of the program; -1 if unknown.
@@ -77,6 +79,10 @@ class Session {
   testsupport::Pixels View() const { return Grab(layout_.View()); }
   bool PositionShows(const std::string& text) { return text_.Shows(Grab(layout_.PositionLabelArea()), text); }
   bool LengthShows(const std::string& text) { return text_.Shows(Grab(layout_.LengthLabelArea()), text); }
+  bool ModeShows(const std::string& text) { return text_.Shows(Grab(layout_.ModeArea()), text); }
+  // The home folder the program runs with, and the pictures folder its user-dirs.dirs names.
+  std::string Home() const { return tmp_.File("home"); }
+  std::string Pictures() const { return tmp_.File("home/Images"); }
   // The time the position label shows, when it is one of the tenths of a second from 0 to `upTo`
   // (MPlayer reports positions in tenths); -1 otherwise.
   double PositionShown(double upTo);

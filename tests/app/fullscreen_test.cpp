@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
-// Before the X headers, whose macros (None, Bool) clash with its names.
+// Before the X headers, whose macros (None, Bool) clash with their names.
 #include <gtest/gtest.h>
+
+#include "app/everyday_controls.h"
+#include "app/main_form.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -16,8 +19,6 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-#include "app/everyday_controls.h"
-#include "app/main_form.h"
 #include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
 #include "toolkit/application.h"

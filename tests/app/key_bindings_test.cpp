@@ -49,6 +49,14 @@ TEST(KeyBindingsTest, EachKeyRunsItsAction) {
       {"m", GDK_m, 0, KeyAction::ToggleMute},
       {"n", GDK_n, 0, KeyAction::NextFile},
       {"p", GDK_p, 0, KeyAction::PreviousFile},
+      {"[", GDK_bracketleft, 0, KeyAction::Slower},
+      {"] typed with AltGr", GDK_bracketright, GDK_MOD5_MASK, KeyAction::Faster},
+      {"Backspace", GDK_BackSpace, 0, KeyAction::NormalSpeed},
+      {"l", GDK_l, 0, KeyAction::ToggleLoop},
+      {"s", GDK_s, 0, KeyAction::Screenshot},
+      {"Ctrl+I", GDK_i, kCtrl, KeyAction::MediaInfo},
+      {"Ctrl+L", GDK_l, kCtrl, KeyAction::PlayerLog},
+      {"Ctrl+L with caps lock", GDK_L, kCtrl | kCaps, KeyAction::PlayerLog},
       {"Ctrl+Q", GDK_q, kCtrl, KeyAction::Close},
       // Left to the focused control or to GTK.
       {"Return", GDK_Return, 0, std::nullopt},
@@ -61,6 +69,9 @@ TEST(KeyBindingsTest, EachKeyRunsItsAction) {
       {"Ctrl+F", GDK_f, kCtrl, std::nullopt},
       {"Shift+Home", GDK_Home, kShift, std::nullopt},
       {"a letter without a binding", GDK_z, 0, std::nullopt},
+      {"i alone", GDK_i, 0, std::nullopt},
+      {"Ctrl+S", GDK_s, kCtrl, std::nullopt},
+      {"Ctrl+Backspace", GDK_BackSpace, kCtrl, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "app/playback_failure.h"
 #include "tests/faults/faults_support.h"
 #include "tests/support/stderr_capture.h"
 
@@ -45,7 +46,8 @@ TEST_P(UnplayableFile, IsToldAboveThePlayerViewUntilTheNextFilePlays) {
   ASSERT_TRUE(WaitUntil([&] { return Stops == 1; }));
   const std::string message = "Impossible de lire « " + file + " » : " + reason;
   ASSERT_TRUE(bar->Visible());
-  EXPECT_EQ(bar->Text(), message);
+  // The window points to MPlayer's log after the message; standard error gets the message alone.
+  EXPECT_EQ(bar->Text(), message + "\n" + app::kPlayerLogHint);
   EXPECT_EQ(Form->Caption(), app::kProductCaption);
   // Inside the window, above the player view, which gives it room.
   EXPECT_EQ(bar->Parent(), Form->Panel3);
@@ -96,7 +98,9 @@ TEST_P(PlayerEndsBySignal, IsToldWithTheLineNamingTheSignal) {
   const std::string prefix = "Lecture de « " + VideoClip() + " » interrompue : " + GetParam().Reason;
   ASSERT_TRUE(Form->FailureBar->Visible());
   EXPECT_TRUE(Form->FailureBar->Text().starts_with(prefix)) << Form->FailureBar->Text();
-  EXPECT_EQ(stderrFile.Count(Form->FailureBar->Text()), 1);
+  const std::string shown = Form->FailureBar->Text();
+  ASSERT_TRUE(shown.ends_with(std::string("\n") + app::kPlayerLogHint)) << shown;
+  EXPECT_EQ(stderrFile.Count(shown.substr(0, shown.rfind('\n'))), 1);
 
   // The close button takes it away; the window goes on.
   gtk_info_bar_response(GTK_INFO_BAR(Form->FailureBar->Handle()), GTK_RESPONSE_CLOSE);
