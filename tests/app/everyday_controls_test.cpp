@@ -21,6 +21,7 @@
 #include "app/main_form.h"
 #include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
+#include "tests/support/text.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -28,16 +29,10 @@ namespace {
 using app::TForm1;
 using windowinput::Press;
 using windowinput::Wheel;
+using testsupport::SplitLines;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
 using toolkit::TObject;
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // A script standing in for MPlayer: notes the media file of each start (its last argument) and runs
 // the fake child with the given steps, recording what it reads.
@@ -55,10 +50,10 @@ class ScriptedPlayer {
     chmod(path_.c_str(), 0755);
   }
   const std::string& Path() const { return path_; }
-  std::vector<std::string> Starts() const { return LinesOf(testsupport::ReadFile(dir_.File("starts"))); }
-  std::vector<std::string> Arguments() const { return LinesOf(testsupport::ReadFile(dir_.File("argv"))); }
+  std::vector<std::string> Starts() const { return SplitLines(testsupport::ReadFile(dir_.File("starts"))); }
+  std::vector<std::string> Arguments() const { return SplitLines(testsupport::ReadFile(dir_.File("argv"))); }
   bool Received(const std::string& line) const {
-    const auto lines = LinesOf(testsupport::ReadFile(dir_.File("commands")));
+    const auto lines = SplitLines(testsupport::ReadFile(dir_.File("commands")));
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
 

@@ -16,6 +16,7 @@
 
 #include "app/time_text.h"
 #include "tests/support/gtk_test_support.h"
+#include "tests/support/text.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -28,18 +29,8 @@ using toolkit::TObject;
 
 constexpr const char* kProduct = "Vidmora - Quillmarsh - Juillet 2017";
 
-std::string ShellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using testsupport::ShellQuote;
+using testsupport::SplitLines;
 
 // Stands in for MPlayer: a script that notes each start and runs the fake child with the given
 // steps; the fake appends every line it reads to a file and ends on "quit" as MPlayer does. The
@@ -59,10 +50,10 @@ class FakePlayer {
 
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return dir_.File(name); }
-  std::size_t Starts() const { return LinesOf(testsupport::ReadFile(dir_.File("starts"))).size(); }
+  std::size_t Starts() const { return SplitLines(testsupport::ReadFile(dir_.File("starts"))).size(); }
 
   // Everything received, the control's periodic queries included.
-  std::vector<std::string> AllCommands() const { return LinesOf(testsupport::ReadFile(dir_.File("commands"))); }
+  std::vector<std::string> AllCommands() const { return SplitLines(testsupport::ReadFile(dir_.File("commands"))); }
   // What the window's actions caused: the received lines less the control's periodic queries.
   std::vector<std::string> Commands() const {
     std::vector<std::string> lines = AllCommands();

@@ -22,20 +22,16 @@
 #include "app/resume_positions.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/stderr_capture.h"
+#include "tests/support/text.h"
 #include "toolkit/application.h"
 
 namespace {
 
 using testsupport::ReadFile;
+using testsupport::ShellQuote;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
 using toolkit::TObject;
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -61,7 +57,7 @@ class SessionMemoryTest : public testing::Test {
   // the end of the file when its volume is set.
   std::string FakePlayer(const std::string& seconds) {
     const std::string path = dir_.File("player" + seconds + ".sh");
-    WriteFile(path, "#!/bin/sh\nexec " + Quote(FAKE_CHILD) +
+    WriteFile(path, "#!/bin/sh\nexec " + ShellQuote(FAKE_CHILD) +
                         " --print ID_LENGTH=125.50 --print 'Starting playback...' --reply get_time_pos "
                         "ANS_TIME_POSITION=" + seconds + " --reply 'volume 1 1' ID_EXIT=EOF --quit-on-line quit -- \"$@\"\n");
     chmod(path.c_str(), 0755);

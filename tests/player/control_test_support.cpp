@@ -14,21 +14,6 @@ namespace controltest {
 using testsupport::ReadFile;
 using testsupport::WaitUntil;
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 void ControlTest::SetUp() {
   char here[4096];
   if (getcwd(here, sizeof here)) startDir_ = here;

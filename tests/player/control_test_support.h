@@ -12,6 +12,7 @@
 #include "player/mplayer_control.h"
 #include "tests/support/debug_log_capture.h"
 #include "tests/support/gtk_test_support.h"
+#include "tests/support/text.h"
 #include "toolkit/form.h"
 
 namespace controltest {
@@ -24,8 +25,7 @@ inline const std::string kFake = FAKE_CHILD;
 // The transcripts of the real MPlayer that these tests replay (copied into the repository).
 inline std::string Transcript(const std::string& scenario) { return std::string(CONTROL_DATA) + "/" + scenario + ".log"; }
 
-// Text cut at line feeds; no empty line after a final line feed.
-std::vector<std::string> SplitLines(const std::string& text);
+using testsupport::SplitLines;
 
 class ControlTest : public ::testing::Test {
  protected:
