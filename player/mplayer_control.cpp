@@ -327,8 +327,8 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
   auto gone = [&] { return !*alive || process_generation_ != generation; };
 
   if (player_process_) {
-    // The clock comes first: IsRunning asks the kernel (waitpid), and most ticks do not poll. The
-    // queries then go straight to the player that was just seen running.
+    // IsRunning answers from the child watch, which the main loop told of the child's end before
+    // this tick if the child ended before it.
     const std::int64_t now = g_get_monotonic_time();
     if (redraw_after_ != 0 && now >= redraw_after_) {
       redraw_after_ = 0;

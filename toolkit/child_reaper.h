@@ -1,9 +1,10 @@
 #pragma once
-// Collects children whose owner let go of them without waiting, so that none stays a zombie.
+// Watches the children of this process and collects them when they end, so that none stays a zombie.
 //
 // The work is done by sources on GLib's default main context: a child watch collects the child when it
-// ends, and optional timeouts end a child that outlives its grace period. Nothing happens while that
-// context is not iterated (the GTK main loop iterates it).
+// ends and tells the main context, and optional timeouts end a child whose owner let go of it and which
+// outlives its grace period. Nothing is told while that context is not iterated (the GTK main loop
+// iterates it).
 
 #include <sys/types.h>
 
@@ -11,6 +12,38 @@
 #include <optional>
 
 namespace toolkit {
+
+namespace child_reaper_detail {
+struct TWatchedChild;
+}
+
+// One child of this process, watched from its start: GLib collects it when it ends, and the main context
+// learns of it from the watch, so asking whether it still runs costs no system call. The handle is the
+// owner's; letting go of a child that still runs hands it to the reaper.
+class TChildWatch {
+ public:
+  TChildWatch() = default;
+  // Starts watching `pid`, a child of this process that nobody else collects. Must be called on the thread
+  // that runs the default main context, before anything could have collected the child.
+  explicit TChildWatch(pid_t pid);
+  ~TChildWatch() { Release(std::nullopt); }
+  TChildWatch(TChildWatch&& other) noexcept : child_(other.child_) { other.child_ = nullptr; }
+  TChildWatch& operator=(TChildWatch&& other) noexcept;
+  TChildWatch(const TChildWatch&) = delete;
+  TChildWatch& operator=(const TChildWatch&) = delete;
+
+  // True once the child has ended and the main context has been told; false with no child.
+  bool Ended() const;
+  // The raw wait status once Ended, else -1.
+  int Status() const;
+
+  // Lets go of the child. One that has not ended yet is adopted (see AdoptChild); with `endAfter` it is
+  // ended if it outlives that delay. Afterwards the handle watches nothing.
+  void Release(std::optional<std::chrono::milliseconds> endAfter) noexcept;
+
+ private:
+  child_reaper_detail::TWatchedChild* child_ = nullptr;
+};
 
 // Takes over `pid`, a child of this process that nobody has collected and nobody else will wait for.
 // With `endAfter`, a child still alive that long from now gets SIGTERM, and SIGKILL one second later if

@@ -171,8 +171,7 @@ TProcessUTF8::TProcessUTF8(TProcessUTF8&& other) noexcept
       Parameters(std::move(other.Parameters)),
       Options(std::move(other.Options)),
       pid_(std::exchange(other.pid_, 0)),
-      collected_(std::exchange(other.collected_, false)),
-      status_(std::exchange(other.status_, -1)),
+      watch_(std::move(other.watch_)),
       endAfter_(std::exchange(other.endAfter_, std::nullopt)),
       input_(std::move(other.input_)),
       output_(std::move(other.output_)),
@@ -185,8 +184,7 @@ TProcessUTF8& TProcessUTF8::operator=(TProcessUTF8&& other) noexcept {
     Parameters = std::move(other.Parameters);
     Options = std::move(other.Options);
     pid_ = std::exchange(other.pid_, 0);
-    collected_ = std::exchange(other.collected_, false);
-    status_ = std::exchange(other.status_, -1);
+    watch_ = std::move(other.watch_);
     endAfter_ = std::exchange(other.endAfter_, std::nullopt);
     input_ = std::move(other.input_);
     output_ = std::move(other.output_);
@@ -232,8 +230,8 @@ void TProcessUTF8::Execute() {
   if (error != 0) FailToStart(Executable, ErrnoText(error));
 
   pid_ = pid;
-  collected_ = false;
-  status_ = -1;
+  // Watched from here on: nothing else collects the child, so it cannot have been collected yet.
+  watch_ = TChildWatch(pid);
   if (usePipes) {
     input_ = std::move(pipes[0].write);
     output_ = std::move(pipes[1].read);
@@ -243,31 +241,9 @@ void TProcessUTF8::Execute() {
   // end of file and our writes fail with EPIPE.
 }
 
-void TProcessUTF8::Poll() const {
-  if (pid_ == 0 || collected_) return;
-  int status = 0;
-  pid_t result;
-  do {
-    result = waitpid(pid_, &status, WNOHANG);
-  } while (result < 0 && errno == EINTR);
-  if (result == pid_) {
-    status_ = status;
-    collected_ = true;
-  } else if (result < 0) {
-    // ECHILD: something else in this process collected it; it has ended, but its status is lost.
-    collected_ = true;
-  }
-}
+bool TProcessUTF8::Running() const { return pid_ != 0 && !watch_.Ended(); }
 
-bool TProcessUTF8::Running() {
-  Poll();
-  return pid_ != 0 && !collected_;
-}
-
-int TProcessUTF8::ExitStatus() const {
-  Poll();
-  return collected_ ? status_ : -1;
-}
+int TProcessUTF8::ExitStatus() const { return watch_.Status(); }
 
 std::size_t TProcessUTF8::OutputAvailable() const { return Available(output_); }
 
@@ -291,13 +267,8 @@ void TProcessUTF8::Abandon() noexcept {
   input_.Reset();
   output_.Reset();
   errors_.Reset();
-  if (pid_ != 0) {
-    Poll();  // an ended child is collected right here and needs no watch
-    if (!collected_) AdoptChild(pid_, endAfter_);
-  }
+  watch_.Release(endAfter_);
   pid_ = 0;
-  collected_ = false;
-  status_ = -1;
   endAfter_.reset();
 }
 

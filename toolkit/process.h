@@ -1,9 +1,9 @@
 #pragma once
 // A child process started without a shell, talking to its parent through three pipes.
 //
-// The object never blocks the GUI thread: it asks the kernel whether the child ended with a wait that
-// does not hang, reads only the bytes a pipe already holds and writes to a non-blocking pipe. Destroying
-// it closes the pipes and hands a child that is not yet collected to the child reaper, so no zombie stays.
+// The object never blocks the GUI thread: it learns of the child's end from a child watch on GLib's main
+// context, reads only the bytes a pipe already holds and writes to a non-blocking pipe. Destroying it
+// closes the pipes and hands a child that is still running to the child reaper, so no zombie stays.
 
 #include <sys/types.h>
 
@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "toolkit/child_reaper.h"
 
 namespace toolkit {
 
@@ -67,8 +69,9 @@ class TProcessUTF8 {
   // or when this object already started one.
   void Execute();
 
-  // False before Execute and once the child has been seen to end; never waits.
-  bool Running();
+  // False before Execute and once the child has ended; never waits and makes no system call. The end
+  // is learnt from the child watch, so it shows once the default main context has run after it.
+  bool Running() const;
   // -1 while the child runs or before Execute; afterwards the raw wait status (exit code * 256, or the
   // number of the signal that ended it).
   int ExitStatus() const;
@@ -90,14 +93,11 @@ class TProcessUTF8 {
   void EndChildAfter(std::chrono::milliseconds grace) { endAfter_ = grace; }
 
  private:
-  // Collects the child when it has ended (mutable: ExitStatus() const reports the state of this moment).
-  void Poll() const;
-  // Closes the pipes and passes an uncollected child to the reaper; leaves the object as if never started.
+  // Closes the pipes and passes a running child to the reaper; leaves the object as if never started.
   void Abandon() noexcept;
 
   pid_t pid_ = 0;
-  mutable bool collected_ = false;
-  mutable int status_ = -1;
+  TChildWatch watch_;
   std::optional<std::chrono::milliseconds> endAfter_;
   process_detail::TFd input_;   // our write end of the child's stdin
   process_detail::TFd output_;  // our read end of the child's stdout

@@ -60,7 +60,8 @@ TEST(ProcessEnd, NoZombieStaysOnceTheMainContextRuns) {
     process->Execute();
     const pid_t pid = process->ProcessId();
     if (c.endBeforeDestruction) {
-      ASSERT_TRUE(WaitUntil([&] { return ProcessState(pid) == 'Z'; }));
+      // Ended: a zombie until the child watch collects it, or already collected.
+      ASSERT_TRUE(WaitUntil([&] { return ProcessState(pid) == 'Z' || ProcessGone(pid); }));
     }
     process.reset();
     EXPECT_TRUE(WaitUntil([&] { return ProcessGone(pid); })) << "state " << ProcessState(pid);

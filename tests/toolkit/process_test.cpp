@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -148,25 +149,34 @@ TEST(Process, ChildGetsOnlyItsThreeStandardStreams) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    TProcessUTF8 process = FakeChild({"--fds-to", dir.File("fds")});
-    if (c.pipes) process.Parameters.push_back("--echo");
-    if (!c.pipes) process.Options.clear();
+    std::optional<TProcessUTF8> process = FakeChild({"--fds-to", dir.File("fds")});
+    if (c.pipes) process->Parameters.push_back("--echo");
+    if (!c.pipes) process->Options.clear();
+    // The whole life of the child, so that our own streams come back only once the descriptors that
+    // took their numbers (the object's pipe ends, the child watch's) are closed.
+    auto run = [&] {
+      process->Execute();
+      const pid_t pid = process->ProcessId();
+      if (c.pipes) {
+        // The streams are the right pipes: a line written to stdin comes back on stdout.
+        EXPECT_TRUE(process->WriteInput("ping\n"));
+        std::string echoed;
+        EXPECT_TRUE(WaitUntil([&] {
+          echoed += process->ReadOutput(100);
+          return echoed.size() >= 5;
+        }));
+        EXPECT_EQ(echoed, "ping\n");
+      } else {
+        EXPECT_TRUE(WaitUntil([&] { return !process->Running(); }));
+      }
+      process.reset();
+      EXPECT_TRUE(WaitUntil([&] { return ProcessGone(pid); }));
+      testsupport::PumpEvents();
+    };
     if (c.ourStreamsClosed) {
-      WithStandardStreamsClosed([&] { process.Execute(); });
+      WithStandardStreamsClosed(run);
     } else {
-      process.Execute();
-    }
-    if (c.pipes) {
-      // The streams are the right pipes: a line written to stdin comes back on stdout.
-      EXPECT_TRUE(process.WriteInput("ping\n"));
-      std::string echoed;
-      EXPECT_TRUE(WaitUntil([&] {
-        echoed += process.ReadOutput(100);
-        return echoed.size() >= 5;
-      }));
-      EXPECT_EQ(echoed, "ping\n");
-    } else {
-      ASSERT_TRUE(WaitUntil([&] { return !process.Running(); }));
+      run();
     }
     const auto descriptors = ParseDescriptors(ReadFile(dir.File("fds")));
     std::set<std::string> targets;
