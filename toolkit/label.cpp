@@ -3,41 +3,73 @@
 #include "toolkit/application.h"
 
 namespace toolkit {
+namespace {
+
+// The label's text, laid out once per caption; it lives as long as the widget that draws it.
+constexpr char kLayoutKey[] = "toolkit-label-layout";
+
+PangoLayout* TextLayout(GtkWidget* box) { return static_cast<PangoLayout*>(g_object_get_data(G_OBJECT(box), kLayoutKey)); }
+
+// Draws the text at the top left of the label, as the theme draws a label's text.
+gboolean DrawText(GtkWidget* box, GdkEventExpose* event, gpointer /*data*/) {
+  if (PangoLayout* layout = TextLayout(box)) {
+    // Without a window of its own the box draws into its parent's, at its place there.
+    const bool ownWindow = gtk_widget_get_has_window(box) && gtk_event_box_get_visible_window(GTK_EVENT_BOX(box));
+    const int x = ownWindow ? 0 : box->allocation.x, y = ownWindow ? 0 : box->allocation.y;
+    gtk_paint_layout(box->style, event->window, static_cast<GtkStateType>(gtk_widget_get_state(box)), FALSE,
+                     &event->area, box, "label", x, y, layout);
+  }
+  return FALSE;
+}
+
+}  // namespace
 
 TLabel::TLabel(TComponent* owner) : TWinControl(owner) { SetInitialBounds(0, 0, 40, 17); }
 
+// The text is drawn straight from a layout of its own rather than through a GtkLabel: a GtkLabel
+// asks the whole window to be laid out again at every change of its text, while a label whose text
+// changes several times a second (a playing position) needs only its own few pixels drawn again.
+// Its width still follows the text through AutoSize.
 NativeWidget TLabel::CreateNativeWidget(const TCreateParams& /*params*/) {
   // An event box gives the label a window of its own (its own background, as ParentColor false asks).
   GtkWidget* box = gtk_event_box_new();
   gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), ParentColor ? FALSE : TRUE);
-  GtkWidget* label = gtk_label_new(Caption().c_str());
-  gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.0f);
-  gtk_container_add(GTK_CONTAINER(box), label);
-  gtk_widget_show(label);
+  g_object_set_data_full(G_OBJECT(box), kLayoutKey, gtk_widget_create_pango_layout(box, Caption().c_str()),
+                         g_object_unref);
+  // After the box has painted its background.
+  g_signal_connect_after(box, "expose-event", G_CALLBACK(DrawText), nullptr);
   // The label's style (its font) is settled once it sits in its window, and may change later: the
-  // width follows.
-  g_signal_connect_after(label, "style-set", G_CALLBACK(+[](GtkWidget*, GtkStyle*, gpointer data) {
+  // layout and the width follow.
+  g_signal_connect_after(box, "style-set", G_CALLBACK(+[](GtkWidget* widget, GtkStyle*, gpointer data) {
+                           if (PangoLayout* layout = TextLayout(widget)) pango_layout_context_changed(layout);
                            GuardCallback([&] { static_cast<TLabel*>(data)->AdjustSize(); });
                          }),
                          this);
+  // Screen readers read the text as a label's.
+  AtkObject* accessible = gtk_widget_get_accessible(box);
+  atk_object_set_role(accessible, ATK_ROLE_LABEL);
+  atk_object_set_name(accessible, Caption().c_str());
   return {box, nullptr};
 }
 
 void TLabel::HandleCreated() { AdjustSize(); }
 
 void TLabel::CaptionChanged() {
-  if (HandleAllocated()) gtk_label_set_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(Handle()))), Caption().c_str());
+  if (HandleAllocated()) {
+    GtkWidget* box = Handle();
+    pango_layout_set_text(TextLayout(box), Caption().c_str(), -1);
+    atk_object_set_name(gtk_widget_get_accessible(box), Caption().c_str());
+    gtk_widget_queue_draw(box);
+  }
   AdjustSize();
 }
 
 int TLabel::TextWidth() {
   int width = 0, height = 0;
   if (HandleAllocated()) {
-    // The label's own layout, which it needs anyway to size and draw the text: a layout made only to
-    // measure would shape the text a second time at every caption change. The label neither wraps nor
+    // The layout the label draws, so the text is shaped once per change. The label neither wraps nor
     // ellipsizes, so its layout has the text's natural width.
-    pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(gtk_bin_get_child(GTK_BIN(Handle())))), &width,
-                                &height);
+    pango_layout_get_pixel_size(TextLayout(Handle()), &width, &height);
     return width;
   }
   // Without a widget: the default font, through a scratch label.

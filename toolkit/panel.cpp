@@ -12,6 +12,11 @@ gboolean TPanel::DrawBevel(GtkWidget* widget, GdkEventExpose* event, gpointer da
     GtkStyle* style = widget->style;
     const int w = widget->allocation.width, h = widget->allocation.height;
     if (w < 2 || h < 2) return;
+    // A child drawn again inside the panel (a moving thumb, a new time) leaves the edges untouched.
+    const GdkRectangle& area = event->area;
+    if (area.x >= kBevelWidth && area.y >= kBevelWidth && area.x + area.width <= w - kBevelWidth &&
+        area.y + area.height <= h - kBevelWidth)
+      return;
     GdkGC* light = style->light_gc[GTK_STATE_NORMAL];
     GdkGC* dark = style->dark_gc[GTK_STATE_NORMAL];
     gdk_draw_line(widget->window, light, 0, 0, w - 1, 0);

@@ -448,6 +448,25 @@ TEST_F(MainFormTest, PlayingShowsTheFileItsLengthAndPositionWithoutSeekingBack) 
   EXPECT_TRUE(errors_.empty());
 }
 
+// Paused, the player reports the same position at every poll: the window shows nothing new, so it sends
+// the X server nothing.
+TEST_F(MainFormTest, APausedPlayerCostsTheWindowNoXRequest) {
+  Observe();
+  FakePlayer fake(Plus(kPlaybackStart, {"--reply", "get_time_pos", "ANS_TIME_POSITION=7.30"}));
+  StartPlaying(fake, fake.File("clip.avi"));
+  ASSERT_TRUE(WaitUntil([&] { return form_->LbPos->Caption() == "00:00:07,300"; }));
+  Click(form_->BtPlay);
+  ASSERT_TRUE(player_->Paused());
+  const std::size_t paused = reported_.size();
+  ASSERT_TRUE(WaitUntil([&] { return reported_.size() > paused; }));
+
+  const std::size_t from = reported_.size();
+  EXPECT_EQ(testsupport::XRequestsFor([&] { EXPECT_TRUE(WaitUntil([&] { return reported_.size() >= from + 3; })); }),
+            0u);
+  EXPECT_EQ(Displayed(), (Shown{fake.File("clip.avi"), "00:00:07,300", "00:02:05,500", 0, 125, 7}));
+  EXPECT_TRUE(errors_.empty());
+}
+
 // MPlayer reports positions past the length it announced (at the end of a file, or after a seek near
 // it); the window shows at most the length.
 TEST_F(MainFormTest, APositionPastTheLengthIsShownAsTheLength) {

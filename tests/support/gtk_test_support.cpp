@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
-#include <gdk/gdkx.h>
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
+// Last: Xlib defines macros (None, Bool, Status) that clash with names in the headers above.
+#include <gdk/gdkx.h>
 
 namespace testsupport {
 
@@ -49,6 +51,37 @@ Pixels GrabWindow(std::uint64_t xid) {
   GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, GDK_DRAWABLE(foreign), colormap, 0, 0, 0, 0, w, h);
   g_object_unref(foreign);
   return FromPixbuf(pixbuf);
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+namespace {
+Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+}  // namespace
+
+unsigned long SettleXRequests() {
+  unsigned long next = 0;
+  const bool settled = WaitUntil([&] {
+    const unsigned long before = XNextRequest(XDisplay());
+    PumpEvents();
+    gdk_window_process_all_updates();
+    XSync(XDisplay(), False);  // one request: the round trip itself
+    PumpEvents();
+    next = XNextRequest(XDisplay());
+    return next == before + 1;
+  });
+  EXPECT_TRUE(settled) << "the program kept talking to the X server";
+  return next;
+}
+
+unsigned long XRequestsFor(const std::function<void()>& change) {
+  const unsigned long before = SettleXRequests();
+  change();
+  PumpEvents();
+  gdk_window_process_all_updates();
+  PumpEvents();
+  return XNextRequest(XDisplay()) - before;
 }
 
 }  // namespace testsupport

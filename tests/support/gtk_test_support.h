@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The helpers that need no GTK, included here so that GTK tests find everything in one place.
@@ -24,5 +25,13 @@ struct Pixels {
 // Reads what the X server shows in a window (any client's), or in a drawable of ours.
 Pixels GrabWindow(std::uint64_t xid);
 Pixels GrabDrawable(GdkDrawable* drawable);
+
+// Runs everything pending, paints included, until a round of that sends the X server nothing but the
+// round trip that checks it; returns the number the next X request will carry. Fails the test when
+// the program keeps talking to the X server.
+unsigned long SettleXRequests();
+// The X requests sent while `change` runs and while what it caused is painted, counted from a settled
+// state.
+unsigned long XRequestsFor(const std::function<void()>& change);
 
 }  // namespace testsupport

@@ -98,11 +98,12 @@ struct MainWindowShape {
   }
 };
 
-// The width GTK needs for the label's text, measured on the label it shows.
+// The width GTK needs for the label's text in the font the label's widget has, measured apart.
 int ShownTextWidth(TLabel& label) {
-  GtkWidget* text = gtk_bin_get_child(GTK_BIN(label.Handle()));
+  PangoLayout* layout = gtk_widget_create_pango_layout(label.Handle(), label.Caption().c_str());
   int width = 0, height = 0;
-  pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(text)), &width, &height);
+  pango_layout_get_pixel_size(layout, &width, &height);
+  g_object_unref(layout);
   return width;
 }
 
@@ -234,6 +235,22 @@ TEST(Layout, PanelDrawsARaisedOnePixelBevel) {
   EXPECT_EQ(p.At(1, 1), background);
   EXPECT_EQ(p.At(300, 1), background);
   EXPECT_EQ(p.At(598, 48), background);
+
+  // Drawn again in part, as when a child inside changes or a window uncovers a piece of the edge: the
+  // edges stay as they were and the inside stays the background.
+  for (GdkRectangle part : {GdkRectangle{100, 10, 50, 20}, GdkRectangle{0, 0, 40, 20}, GdkRectangle{560, 30, 40, 20}}) {
+    SCOPED_TRACE(part.x);
+    const int before = exposes.Count;
+    gdk_window_invalidate_rect(panel->window, &part, TRUE);
+    ASSERT_TRUE(WaitUntil([&] { return exposes.Count > before; }));
+    testsupport::PumpEvents();
+    p = testsupport::GrabDrawable(GDK_DRAWABLE(panel->window));
+    EXPECT_EQ(p.At(0, 10), light);
+    EXPECT_EQ(p.At(20, 0), light);
+    EXPECT_EQ(p.At(599, 40), dark);
+    EXPECT_EQ(p.At(580, 49), dark);
+    EXPECT_EQ(p.At(120, 20), background);
+  }
 }
 
 }  // namespace
