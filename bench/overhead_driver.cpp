@@ -3,8 +3,10 @@
 // calls "Ouvrir" makes after the dialog, and reports what the benchmark times.
 //
 //   vidmora_overhead_driver CLIP [dialog|direct]
+//   vidmora_overhead_driver --print-filter      prints the open dialog's entries and patterns
 //
-// Commands on standard input, one a line: "open" opens CLIP, "quit" ends the loop.
+// Commands on standard input, one a line: "open" opens CLIP, "pause" presses the pause button,
+// "quit" ends the loop.
 // Reports on standard output, among the window's own debug lines, each beginning "bench: ":
 //   bench: ready PID                            the window is shown and the loop runs
 //   bench: play BEFORE_MONO AFTER_MONO BEFORE_BOOT CHILD_PID
@@ -85,6 +87,7 @@ class Driver {
       const std::string command = self->pending_.substr(0, end);
       self->pending_.erase(0, end + 1);
       if (command == "open") toolkit::GuardCallback([self] { self->Open(); });
+      if (command == "pause") toolkit::GuardCallback([self] { self->form_.BtPlayClick(self->form_.BtPlay); });
       if (command == "quit") {
         self->application_.Terminate();
         return G_SOURCE_REMOVE;
@@ -154,6 +157,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto* form = application.CreateForm<app::TForm1>();
+  if (std::string(argv[1]) == "--print-filter") {
+    std::printf("%s\n", form->OpenDialog1->Filter.c_str());
+    return 0;
+  }
   Driver driver(application, *form, argv[1], viaDialog);
   driver.Listen();
   application.Run();

@@ -4,10 +4,14 @@
  * 0.5 s, FIONREAD and read on both pipes, the text cut into lines, the label set to each position
  * answer. bench/overhead measures the program against it.
  *
- *   vidmora_reference_poller CLIP
+ *   vidmora_reference_poller CLIP [FILTER]
  *
- * It speaks the same remote-control protocol as vidmora_overhead_driver: "open" and "quit" on
- * standard input; "bench: ready|play|onplay|stop ..." lines on standard output. */
+ * With FILTER ("name|pattern;pattern|name|..."), "open" first shows a file chooser with those entries
+ * once, on the clip, and accepts it as a user does: the reference for what the chooser adds.
+ *
+ * It speaks the same remote-control protocol as vidmora_overhead_driver: "open", "pause" and "quit"
+ * on standard input; "bench: ready|play|onplay|stop ..." lines on standard output. Paused, it sends
+ * MPlayer no query, as the program does not. */
 #define _GNU_SOURCE /* pipe2 */
 #include <errno.h>
 #include <fcntl.h>
@@ -28,6 +32,8 @@ extern char** environ;
 
 typedef struct {
   const char* clip;
+  const char* filter;
+  int paused;
   GtkWidget* box;
   GtkWidget* label;
   pid_t child;
@@ -106,7 +112,7 @@ static void ErrorLine(Poller* p, const char* line) {
 static gboolean Tick(gpointer data) {
   Poller* p = data;
   const gint64 now = g_get_monotonic_time();
-  if (now - p->last_poll > 500000) {
+  if (now - p->last_poll > 500000 && !p->paused) {
     static const char query[] = "pausing_keep_force get_time_pos\n";
     if (write(p->input, query, sizeof query - 1) < 0 && errno != EAGAIN) perror("write");
     p->last_poll = now;
@@ -122,8 +128,52 @@ static gboolean Tick(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+/* Accepts the chooser once it shows the clip as chosen (it picks the file asynchronously). */
+static gboolean AnswerChooser(gpointer data) {
+  GtkWidget* dialog = data;
+  Poller* p = g_object_get_data(G_OBJECT(dialog), "poller");
+  gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+  const int ready = chosen && strcmp(chosen, p->clip) == 0;
+  g_free(chosen);
+  if (!ready) return G_SOURCE_CONTINUE;
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  return G_SOURCE_REMOVE;
+}
+
+static void Choose(Poller* p) {
+  GtkWidget* dialog = gtk_file_chooser_dialog_new("Open File", NULL, GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_CANCEL,
+                                                  GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, NULL);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), p->clip);
+  gchar** parts = g_strsplit(p->filter, "|", -1);
+  for (int i = 0; parts[i] && parts[i + 1]; i += 2) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, parts[i]);
+    gchar** patterns = g_strsplit(parts[i + 1], ";", -1);
+    for (int j = 0; patterns[j]; ++j) gtk_file_filter_add_pattern(filter, patterns[j]);
+    g_strfreev(patterns);
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), filter);
+  }
+  g_strfreev(parts);
+  g_object_set_data(G_OBJECT(dialog), "poller", p);
+  g_timeout_add(20, AnswerChooser, dialog);
+  if (gtk_dialog_run(GTK_DIALOG(dialog)) != GTK_RESPONSE_ACCEPT) {
+    fprintf(stderr, "the chooser was not accepted\n");
+    exit(1);
+  }
+  gtk_widget_destroy(dialog);
+}
+
+static void Pause(Poller* p) {
+  static const char pause[] = "pause\n";
+  if (!p->child) return;
+  if (write(p->input, pause, sizeof pause - 1) < 0) perror("write");
+  p->paused = !p->paused;
+}
+
 static void Open(Poller* p) {
   if (p->child) return;
+  if (p->filter) Choose(p);
   char volume[] = "150", xid[32];
   snprintf(xid, sizeof xid, "%lu", (unsigned long)GDK_WINDOW_XID(p->box->window));
   char* argv[] = {"mplayer", "-slave", "-quiet", "-identify", "-volume", volume, "-vf", "screenshot", "-wid", xid,
@@ -186,6 +236,7 @@ static gboolean OnInput(GIOChannel* channel, GIOCondition condition, gpointer da
     p->command[p->command_length] = '\0';
     p->command_length = 0;
     if (strcmp(p->command, "open") == 0) Open(p);
+    if (strcmp(p->command, "pause") == 0) Pause(p);
     if (strcmp(p->command, "quit") == 0) {
       gtk_main_quit();
       return G_SOURCE_REMOVE;
@@ -203,13 +254,14 @@ static gboolean Ready(gpointer data) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    fprintf(stderr, "usage: %s CLIP\n", argv[0]);
+    fprintf(stderr, "usage: %s CLIP [FILTER]\n", argv[0]);
     return 2;
   }
   gtk_init(&argc, &argv);
   signal(SIGPIPE, SIG_IGN);
   Poller p = {0};
   p.clip = argv[1];
+  p.filter = argc > 2 ? argv[2] : NULL;
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 600, 300);

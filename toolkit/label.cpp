@@ -22,6 +22,15 @@ gboolean DrawText(GtkWidget* box, GdkEventExpose* event, gpointer /*data*/) {
   return FALSE;
 }
 
+// Screen readers read the text as a label's. Without an accessibility module loaded GTK hands out
+// objects that do nothing, and naming those would cost work at every change of the text for nobody.
+void TellScreenReaders(GtkWidget* box, const std::string& text) {
+  AtkObject* accessible = gtk_widget_get_accessible(box);
+  if (ATK_IS_NO_OP_OBJECT(accessible)) return;
+  atk_object_set_role(accessible, ATK_ROLE_LABEL);
+  atk_object_set_name(accessible, text.c_str());
+}
+
 }  // namespace
 
 TLabel::TLabel(TComponent* owner) : TWinControl(owner) { SetInitialBounds(0, 0, 40, 17); }
@@ -45,10 +54,7 @@ NativeWidget TLabel::CreateNativeWidget(const TCreateParams& /*params*/) {
                            GuardCallback([&] { static_cast<TLabel*>(data)->AdjustSize(); });
                          }),
                          this);
-  // Screen readers read the text as a label's.
-  AtkObject* accessible = gtk_widget_get_accessible(box);
-  atk_object_set_role(accessible, ATK_ROLE_LABEL);
-  atk_object_set_name(accessible, Caption().c_str());
+  TellScreenReaders(box, Caption());
   return {box, nullptr};
 }
 
@@ -58,7 +64,7 @@ void TLabel::CaptionChanged() {
   if (HandleAllocated()) {
     GtkWidget* box = Handle();
     pango_layout_set_text(TextLayout(box), Caption().c_str(), -1);
-    atk_object_set_name(gtk_widget_get_accessible(box), Caption().c_str());
+    TellScreenReaders(box, Caption());
     gtk_widget_queue_draw(box);
   }
   AdjustSize();
