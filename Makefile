@@ -60,7 +60,7 @@ tidy:
 clean:
 	rm -rf build build-asan build-bench
 
-# What the program costs beside MPlayer, measured against a minimal GTK 2 poller (some 8 minutes).
+# What the program costs beside MPlayer, measured against a minimal GTK 2 poller (some 22 minutes).
 .PHONY: overhead
 overhead:
 	scripts/install-deps.sh bench
