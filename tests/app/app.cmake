@@ -40,7 +40,9 @@ add_executable(main_form_test ${CMAKE_CURRENT_LIST_DIR}/main_form_test.cpp)
 target_link_libraries(main_form_test PRIVATE vidmora_app vidmora_gtk_test_main)
 target_compile_definitions(main_form_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
 add_dependencies(main_form_test fake_child)
-vidmora_gtests(main_form_test LABEL gtk PROPERTIES TIMEOUT 120)
+vidmora_gtests(main_form_test LABEL gtk FILTER "-MainFormTest.APausedPlayerCostsTheWindowNoXRequest"
+  PROPERTIES TIMEOUT 120)
+vidmora_gtests_on_own_display(main_form_test LABEL gtk TESTS MainFormTest.APausedPlayerCostsTheWindowNoXRequest)
 
 # Keys, volume scale, wheel, list of files and drops of the main window, against the fake player.
 add_executable(everyday_controls_test ${CMAKE_CURRENT_LIST_DIR}/everyday_controls_test.cpp)

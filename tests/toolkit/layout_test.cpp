@@ -235,22 +235,6 @@ TEST(Layout, PanelDrawsARaisedOnePixelBevel) {
   EXPECT_EQ(p.At(1, 1), background);
   EXPECT_EQ(p.At(300, 1), background);
   EXPECT_EQ(p.At(598, 48), background);
-
-  // Drawn again in part, as when a child inside changes or a window uncovers a piece of the edge: the
-  // edges stay as they were and the inside stays the background.
-  for (GdkRectangle part : {GdkRectangle{100, 10, 50, 20}, GdkRectangle{0, 0, 40, 20}, GdkRectangle{560, 30, 40, 20}}) {
-    SCOPED_TRACE(part.x);
-    const int before = exposes.Count;
-    gdk_window_invalidate_rect(panel->window, &part, TRUE);
-    ASSERT_TRUE(WaitUntil([&] { return exposes.Count > before; }));
-    testsupport::PumpEvents();
-    p = testsupport::GrabDrawable(GDK_DRAWABLE(panel->window));
-    EXPECT_EQ(p.At(0, 10), light);
-    EXPECT_EQ(p.At(20, 0), light);
-    EXPECT_EQ(p.At(599, 40), dark);
-    EXPECT_EQ(p.At(580, 49), dark);
-    EXPECT_EQ(p.At(120, 20), background);
-  }
 }
 
 }  // namespace

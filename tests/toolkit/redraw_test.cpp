@@ -1,8 +1,11 @@
 // What the widgets send the X server when code sets what they show: nothing when the value is the one
 // already shown, and for a label's new text no new layout of the window, only the label drawn again.
+// Each test runs on an X display of its own (tests/toolkit/widgets.cmake): another test's window
+// moving over this one would make it draw again.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -113,6 +116,44 @@ TEST(Redraw, ANewTimeRedrawsOnlyItsLabel) {
   EXPECT_EQ(bar.Time->Width(), width);
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(panelPaints, 0);
+}
+
+// A panel drawn again in part, as when a child inside it changes or another window uncovers a piece of
+// its edge: the edges stay drawn and the inside stays the background.
+TEST(Redraw, APanelDrawnAgainInPartKeepsItsEdges) {
+  Bar bar;
+  GtkWidget* panel = bar.Panel->Handle();
+  int paints = 0;
+  g_signal_connect_after(panel, "expose-event", G_CALLBACK(+[](GtkWidget*, GdkEventExpose*, gpointer counter) -> gboolean {
+                           ++*static_cast<int*>(counter);
+                           return FALSE;
+                         }),
+                         &paints);
+  ASSERT_NO_FATAL_FAILURE(bar.ShowAndWait());
+  ASSERT_TRUE(WaitUntil([&] { return paints > 0; }));
+  testsupport::SettleXRequests();
+  auto rgb = [](const GdkColor& c) -> std::uint32_t {
+    return (std::uint32_t{c.red} >> 8) << 16 | (std::uint32_t{c.green} >> 8) << 8 | (std::uint32_t{c.blue} >> 8);
+  };
+  const std::uint32_t light = rgb(panel->style->light[GTK_STATE_NORMAL]);
+  const std::uint32_t dark = rgb(panel->style->dark[GTK_STATE_NORMAL]);
+  const std::uint32_t background = rgb(panel->style->bg[GTK_STATE_NORMAL]);
+
+  // Inside, between the track bar and the button (where only a child changed), across the top left
+  // corner, across the right edge.
+  for (GdkRectangle part : {GdkRectangle{380, 5, 15, 10}, GdkRectangle{0, 0, 40, 20}, GdkRectangle{560, 30, 40, 20}}) {
+    SCOPED_TRACE(part.x);
+    const int before = paints;
+    gdk_window_invalidate_rect(panel->window, &part, TRUE);
+    ASSERT_TRUE(WaitUntil([&] { return paints > before; }));
+    testsupport::SettleXRequests();
+    const testsupport::Pixels p = testsupport::GrabDrawable(GDK_DRAWABLE(panel->window));
+    EXPECT_EQ(p.At(0, 10), light);
+    EXPECT_EQ(p.At(20, 0), light);
+    EXPECT_EQ(p.At(599, 40), dark);
+    EXPECT_EQ(p.At(580, 49), dark);
+    EXPECT_EQ(p.At(385, 8), background);
+  }
 }
 
 }  // namespace

@@ -21,4 +21,8 @@ add_executable(toolkit_widgets_test
   ${CMAKE_CURRENT_LIST_DIR}/redraw_test.cpp
 )
 target_link_libraries(toolkit_widgets_test PRIVATE vidmora_toolkit vidmora_gtk_test_main)
-vidmora_gtests(toolkit_widgets_test LABEL gtk PROPERTIES TIMEOUT 120)
+vidmora_gtests(toolkit_widgets_test LABEL gtk FILTER "-Redraw.*" PROPERTIES TIMEOUT 120)
+vidmora_gtests_on_own_display(toolkit_widgets_test LABEL gtk TESTS
+  Redraw.SettingWhatIsAlreadyShownCostsNoXRequest
+  Redraw.ANewTimeRedrawsOnlyItsLabel
+  Redraw.APanelDrawnAgainInPartKeepsItsEdges)
