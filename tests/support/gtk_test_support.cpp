@@ -15,6 +15,10 @@ std::uint32_t Pixels::At(int x, int y) const {
   return (std::uint32_t{Rgb[i]} << 16) | (std::uint32_t{Rgb[i + 1]} << 8) | Rgb[i + 2];
 }
 
+std::uint32_t ColorRgb(const GdkColor& c) {
+  return (std::uint32_t{c.red} >> 8) << 16 | (std::uint32_t{c.green} >> 8) << 8 | (std::uint32_t{c.blue} >> 8);
+}
+
 namespace {
 Pixels FromPixbuf(GdkPixbuf* pixbuf) {
   Pixels p;

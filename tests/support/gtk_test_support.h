@@ -11,6 +11,7 @@
 #include "tests/support/wait.h"
 
 typedef struct _GdkDrawable GdkDrawable;
+typedef struct _GdkColor GdkColor;
 
 namespace testsupport {
 
@@ -21,6 +22,9 @@ struct Pixels {
   std::vector<std::uint8_t> Rgb;  // Width * Height * 3
   std::uint32_t At(int x, int y) const;  // 0xRRGGBB
 };
+
+// A GDK colour as 0xRRGGBB, to compare with Pixels::At.
+std::uint32_t ColorRgb(const GdkColor& color);
 
 // Reads what the X server shows in a window (any client's), or in a drawable of ours.
 Pixels GrabWindow(std::uint64_t xid);

@@ -210,12 +210,9 @@ TEST(Layout, PanelDrawsARaisedOnePixelBevel) {
   ASSERT_TRUE(WaitUntil([&] { return exposes.Count > 0; }));
   testsupport::PumpEvents();  // the double-buffered paint reaches the window when the expose ends
   GtkStyle* style = panel->style;
-  auto rgb = [](const GdkColor& c) -> std::uint32_t {
-    return (std::uint32_t{c.red} >> 8) << 16 | (std::uint32_t{c.green} >> 8) << 8 | (std::uint32_t{c.blue} >> 8);
-  };
-  const std::uint32_t light = rgb(style->light[GTK_STATE_NORMAL]);
-  const std::uint32_t dark = rgb(style->dark[GTK_STATE_NORMAL]);
-  const std::uint32_t background = rgb(style->bg[GTK_STATE_NORMAL]);
+  const std::uint32_t light = testsupport::ColorRgb(style->light[GTK_STATE_NORMAL]);
+  const std::uint32_t dark = testsupport::ColorRgb(style->dark[GTK_STATE_NORMAL]);
+  const std::uint32_t background = testsupport::ColorRgb(style->bg[GTK_STATE_NORMAL]);
   ASSERT_NE(light, dark);
   ASSERT_NE(light, background);
   testsupport::Pixels p;

@@ -132,12 +132,9 @@ TEST(Redraw, APanelDrawnAgainInPartKeepsItsEdges) {
   ASSERT_NO_FATAL_FAILURE(bar.ShowAndWait());
   ASSERT_TRUE(WaitUntil([&] { return paints > 0; }));
   testsupport::SettleXRequests();
-  auto rgb = [](const GdkColor& c) -> std::uint32_t {
-    return (std::uint32_t{c.red} >> 8) << 16 | (std::uint32_t{c.green} >> 8) << 8 | (std::uint32_t{c.blue} >> 8);
-  };
-  const std::uint32_t light = rgb(panel->style->light[GTK_STATE_NORMAL]);
-  const std::uint32_t dark = rgb(panel->style->dark[GTK_STATE_NORMAL]);
-  const std::uint32_t background = rgb(panel->style->bg[GTK_STATE_NORMAL]);
+  const std::uint32_t light = testsupport::ColorRgb(panel->style->light[GTK_STATE_NORMAL]);
+  const std::uint32_t dark = testsupport::ColorRgb(panel->style->dark[GTK_STATE_NORMAL]);
+  const std::uint32_t background = testsupport::ColorRgb(panel->style->bg[GTK_STATE_NORMAL]);
 
   // Inside, between the track bar and the button (where only a child changed), across the top left
   // corner, across the right edge.
