@@ -27,16 +27,9 @@ vidmora_gtests(session_memory_test LABEL gtk PROPERTIES TIMEOUT 120
 # The program itself, several instances at once, under the end-to-end test's harness.
 add_executable(memory_program_test
   ${CMAKE_CURRENT_LIST_DIR}/memory_program_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/e2e_desktop.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/e2e_program.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/e2e_session.cpp
   ${CMAKE_SOURCE_DIR}/app/key_file_text.cpp
   ${CMAKE_SOURCE_DIR}/app/settings.cpp
 )
-target_link_libraries(memory_program_test PRIVATE vidmora_gtk_test_main X11::X11)
-target_compile_definitions(memory_program_test PRIVATE
-  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
-  VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}"
-  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
-add_dependencies(memory_program_test vidmora vidmora_test_clips)
+target_link_libraries(memory_program_test PRIVATE vidmora_e2e_harness)
+target_compile_definitions(memory_program_test PRIVATE VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
 vidmora_gtests(memory_program_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
