@@ -18,7 +18,9 @@ EverydayControls::EverydayControls(TForm1& form) : form_(form) {
   volume_scale_->SetBounds(244, 8, 104, 34);
   volume_scale_->SetMax(kVolumeMax);
   volume_scale_->SetStep(kVolumeStep);
-  volume_scale_->ValueText = [&player](int) { return player.Mute() ? std::string(kMutedText) : std::to_string(player.Volume()); };
+  volume_scale_->ValueText = [&player](int) {
+    return player.Mute() ? std::string(kMutedText) : std::to_string(player.Volume());
+  };
   ShowVolume();
   volume_scale_->OnChange = [this, &player](toolkit::TObject*) {
     if (showing_volume_) return;
@@ -40,7 +42,9 @@ EverydayControls::EverydayControls(TForm1& form) : form_(form) {
   picture_input_->OnMotion = [this](toolkit::TObject*) { PointerMoved(); };
 
   drop_target_ = std::make_unique<toolkit::TUriListDrop>(form_);
-  drop_target_->OnDrop = [this](toolkit::TObject*, toolkit::TDropKind kind, const std::string& text) { Dropped(kind, text); };
+  drop_target_->OnDrop = [this](toolkit::TObject*, toolkit::TDropKind kind, const std::string& text) {
+    Dropped(kind, text);
+  };
 
   features_ = std::make_unique<PlayerFeatures>(form_);
 

@@ -79,7 +79,7 @@ class EverydayControls {
 
   TForm1& form_;
   PlayQueue queue_;
-  toolkit::TScale* volume_scale_ = nullptr;  // owned by the window
+  toolkit::TScale* volume_scale_ = nullptr;   // owned by the window
   toolkit::TTimer* pointer_timer_ = nullptr;  // owned by the window; runs only in fullscreen
   std::unique_ptr<toolkit::TPointerInput> picture_input_;
   std::unique_ptr<toolkit::TUriListDrop> drop_target_;

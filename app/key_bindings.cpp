@@ -94,7 +94,8 @@ std::string KeyHelpText() {
     std::string keys;
     for (; i < kBindings.size() && kBindings[i].Action == action; ++i)
       keys += (keys.empty() ? "" : ", ") + std::string(kBindings[i].Name);
-    text += "  " + keys + std::string(keys.size() < 24 ? 24 - keys.size() : 1, ' ') + std::string(Description(action)) + "\n";
+    text += "  " + keys + std::string(keys.size() < 24 ? 24 - keys.size() : 1, ' ') + std::string(Description(action)) +
+            "\n";
   }
   return text;
 }

@@ -44,10 +44,10 @@ enum class KeyAction {
 enum KeyModifier : unsigned { kNoModifier = 0, kShift = 1u, kControl = 2u };
 
 struct KeyBinding {
-  unsigned Keyval;       // a GDK key value; letters in lower case
-  unsigned Modifiers;    // KeyModifier bits
+  unsigned Keyval;     // a GDK key value; letters in lower case
+  unsigned Modifiers;  // KeyModifier bits
   KeyAction Action;
-  std::string_view Name; // the key as the usage text writes it
+  std::string_view Name;  // the key as the usage text writes it
 };
 
 // The action of a key press: GDK key value and GDK modifier state as the key event carries them.

@@ -55,8 +55,7 @@ bool StoredKeyFile::Save(const std::string& text) {
 }
 
 std::string UnusableFileWarning(const std::string& path, const std::string& problems) {
-  return "vidmora: " + path + ": " + problems + "; using the defaults for it, and keeping the file as " + path +
-         ".bad";
+  return "vidmora: " + path + ": " + problems + "; using the defaults for it, and keeping the file as " + path + ".bad";
 }
 
 }  // namespace app

@@ -33,17 +33,12 @@ int main(int argc, char** argv) {
   const app::CommandLineRequest request =
       app::ParseCommandLine(toolkit::TakeToolkitOptions(argc, argv), WorkingDirectory());
   switch (request.What) {
-    case app::CommandLineRequest::Kind::Help:
-      std::fputs(app::UsageText().c_str(), stdout);
-      return 0;
-    case app::CommandLineRequest::Kind::Version:
-      std::fputs(app::VersionText().c_str(), stdout);
-      return 0;
+    case app::CommandLineRequest::Kind::Help: std::fputs(app::UsageText().c_str(), stdout); return 0;
+    case app::CommandLineRequest::Kind::Version: std::fputs(app::VersionText().c_str(), stdout); return 0;
     case app::CommandLineRequest::Kind::Error:
       std::fprintf(stderr, "%s\n", request.Message.c_str());
       return app::kExitUsageError;
-    case app::CommandLineRequest::Kind::Run:
-      break;
+    case app::CommandLineRequest::Kind::Run: break;
   }
   {
     toolkit::TApplication application;

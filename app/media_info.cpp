@@ -36,7 +36,8 @@ std::string VideoLine(const player::TVideoInfo& video) {
   std::string line;
   Append(line, video.Codec);
   Append(line, video.Format);
-  if (video.Width > 0 && video.Height > 0) Append(line, std::to_string(video.Width) + "×" + std::to_string(video.Height));
+  if (video.Width > 0 && video.Height > 0)
+    Append(line, std::to_string(video.Width) + "×" + std::to_string(video.Height));
   if (video.Fps > 0.0f) Append(line, Fixed(video.Fps, 3) + " images/s");
   if (video.Bitrate > 0) Append(line, KilobitsPerSecond(video.Bitrate));
   return line;

@@ -8,9 +8,7 @@
 namespace app {
 
 PlayerFeatures::PlayerFeatures(TForm1& form)
-    : form_(form),
-      media_info_window_(kMediaInfoTitle, 420, 200, false),
-      log_window_(kPlayerLogTitle, 640, 360, true) {
+    : form_(form), media_info_window_(kMediaInfoTitle, 420, 200, false), log_window_(kPlayerLogTitle, 640, 360, true) {
   // At the right end of the top bar, after "00:01:00,000"; empty while speed and looping are normal.
   mode_label_ = form_.Make<toolkit::TLabel>();
   mode_label_->Name = "LbModes";

@@ -60,7 +60,7 @@ class PlayerFeatures {
   void TakeFeedback(toolkit::TStringList& lines);
 
   TForm1& form_;
-  toolkit::TLabel* mode_label_ = nullptr;     // owned by the window
+  toolkit::TLabel* mode_label_ = nullptr;       // owned by the window
   toolkit::TMessageBar* notice_bar_ = nullptr;  // owned by the window
   PlayerLog log_;
   std::size_t log_shown_ = 0;  // log_.Added() when the log window last took the log's lines

@@ -53,9 +53,8 @@ PositionsReading ReadPositions(std::string_view keyFileText) {
     GError* number_error = nullptr;
     const double seconds = g_key_file_get_double(file.get(), groups[i], "Position", &number_error);
     GErrorPtr number_error_owned(number_error);
-    const bool duplicate = name && std::any_of(good.begin(), good.end(), [&](const LeftPosition& e) {
-      return e.File == name.get();
-    });
+    const bool duplicate =
+        name && std::any_of(good.begin(), good.end(), [&](const LeftPosition& e) { return e.File == name.get(); });
     if (!name || number_error || !Plausible(seconds) || duplicate || good.size() == kMaxRememberedFiles) {
       ++bad;
       continue;

@@ -16,7 +16,6 @@ constexpr const char* kWindowGroup = "Window";
 constexpr const char* kPlayerGroup = "Player";
 constexpr const char* kOpenDialogGroup = "OpenDialog";
 
-
 // Reads the values of one file, noting each bad one.
 class Reader {
  public:
@@ -78,17 +77,16 @@ bool PlaceIsReachable(const WindowPlace& place, const std::vector<ScreenArea>& m
   return std::any_of(monitors.begin(), monitors.end(), [&](const ScreenArea& m) {
     // 64-bit: the stored numbers may be anywhere in the int range.
     const long long left = std::max<long long>(place.Left, m.Left);
-    const long long right = std::min<long long>(static_cast<long long>(place.Left) + place.Width,
-                                                static_cast<long long>(m.Left) + m.Width);
+    const long long right =
+        std::min<long long>(static_cast<long long>(place.Left) + place.Width, static_cast<long long>(m.Left) + m.Width);
     const long long top = std::max<long long>(place.Top, m.Top);
-    const long long bottom = std::min<long long>(static_cast<long long>(place.Top) + place.Height,
-                                                 static_cast<long long>(m.Top) + m.Height);
+    const long long bottom =
+        std::min<long long>(static_cast<long long>(place.Top) + place.Height, static_cast<long long>(m.Top) + m.Height);
     return right - left >= kMinVisibleWidth && bottom - top >= kMinVisibleHeight;
   });
 }
 
-SettingsReading ReadSettings(std::string_view keyFileText, const std::vector<ScreenArea>& monitors,
-                             int filterCount) {
+SettingsReading ReadSettings(std::string_view keyFileText, const std::vector<ScreenArea>& monitors, int filterCount) {
   SettingsReading reading;
   if (keyFileText.empty()) return reading;
   const GKeyFilePtr file = ParseKeyFileText(keyFileText, reading.Problems);
@@ -143,7 +141,8 @@ std::string SettingsText(const Settings& settings) {
     if (GCharsPtr uri{g_filename_to_uri(settings.OpenFolder->c_str(), nullptr, nullptr)})
       g_key_file_set_string(file.get(), kOpenDialogGroup, "Folder", uri.get());
   }
-  if (settings.OpenFilterIndex) g_key_file_set_integer(file.get(), kOpenDialogGroup, "Filter", *settings.OpenFilterIndex);
+  if (settings.OpenFilterIndex)
+    g_key_file_set_integer(file.get(), kOpenDialogGroup, "Filter", *settings.OpenFilterIndex);
   return KeyFileText(file.get());
 }
 

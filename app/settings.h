@@ -53,8 +53,7 @@ struct SettingsReading {
 
 // Reads settings from the text of a key file. `monitors` are the screen's monitors, for the window's
 // place; `filterCount` is the number of entries the open dialog offers.
-SettingsReading ReadSettings(std::string_view keyFileText, const std::vector<ScreenArea>& monitors,
-                             int filterCount);
+SettingsReading ReadSettings(std::string_view keyFileText, const std::vector<ScreenArea>& monitors, int filterCount);
 
 // The key file text of the present values; absent values are left out.
 std::string SettingsText(const Settings& settings);

@@ -1,8 +1,8 @@
 #include "app/speed_and_loop.h"
 
 #include <algorithm>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 
 namespace app {
 
@@ -27,7 +27,8 @@ std::string PlaybackModeText(float rate, bool looping) {
   if (rate != kNormalRate) {
     // With "." whatever the user's locale, as the speed command writes it.
     char number[32];
-    const auto written = std::to_chars(number, number + sizeof number, static_cast<double>(rate), std::chars_format::fixed, 2);
+    const auto written =
+        std::to_chars(number, number + sizeof number, static_cast<double>(rate), std::chars_format::fixed, 2);
     text = std::string("×") + std::string(number, written.ptr);
   }
   if (looping) text += text.empty() ? "boucle" : "  boucle";

@@ -150,8 +150,8 @@ std::uint32_t CaptionSeekSeconds(std::string_view caption) {
     if (c == ',') c = '.';
   }
   const TimeOfDay time = ReadTimeOfDay(text);
-  return static_cast<std::uint32_t>(time.Hours) * 3600u +
-         static_cast<std::uint32_t>(time.Minutes) * 60u + static_cast<std::uint32_t>(time.Seconds);
+  return static_cast<std::uint32_t>(time.Hours) * 3600u + static_cast<std::uint32_t>(time.Minutes) * 60u +
+         static_cast<std::uint32_t>(time.Seconds);
 }
 
 }  // namespace app

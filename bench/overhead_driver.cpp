@@ -18,8 +18,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "app/main_form.h"
@@ -67,10 +67,12 @@ class Driver {
     GIOChannel* input = g_io_channel_unix_new(STDIN_FILENO);
     g_io_add_watch(input, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), &Driver::OnInput, this);
     g_io_channel_unref(input);  // the watch keeps its own reference
-    g_idle_add(+[](gpointer) -> gboolean {
-      Report("ready " + std::to_string(getpid()));
-      return G_SOURCE_REMOVE;
-    }, nullptr);
+    g_idle_add(
+        +[](gpointer) -> gboolean {
+          Report("ready " + std::to_string(getpid()));
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
   }
 
  private:

@@ -176,8 +176,8 @@ static void Open(Poller* p) {
   if (p->filter) Choose(p);
   char volume[] = "150", xid[32];
   snprintf(xid, sizeof xid, "%lu", (unsigned long)GDK_WINDOW_XID(p->box->window));
-  char* argv[] = {"mplayer", "-slave", "-quiet", "-identify", "-volume", volume, "-vf", "screenshot", "-wid", xid,
-                  "-vo", "x11", "-zoom", "-fs", (char*)p->clip, NULL};
+  char* argv[] = {"mplayer", "-slave", "-quiet", "-identify", "-volume", volume, "-vf",          "screenshot",
+                  "-wid",    xid,      "-vo",    "x11",       "-zoom",   "-fs",  (char*)p->clip, NULL};
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) {
     perror("pipe2");
@@ -214,7 +214,8 @@ static void Open(Poller* p) {
   fcntl(p->input, F_SETFL, O_NONBLOCK);
   p->last_poll = 0;
   p->timer = g_timeout_add(250, Tick, p);
-  printf("bench: play %lld %lld %lld %ld\n", (long long)before, (long long)after, (long long)before_boot, (long)p->child);
+  printf("bench: play %lld %lld %lld %ld\n", (long long)before, (long long)after, (long long)before_boot,
+         (long)p->child);
   fflush(stdout);
 }
 

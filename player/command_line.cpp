@@ -50,9 +50,15 @@ std::vector<std::string> SplitStartArguments(std::string_view text) {
 }
 
 std::vector<std::string> BuildPlayerArguments(const LaunchSettings& settings) {
-  std::vector<std::string> arguments{
-      "-slave", "-quiet", "-identify", "-volume", FormatInteger(settings.Volume),
-      "-vf", "screenshot", "-wid", FormatUnsigned(settings.WindowId)};
+  std::vector<std::string> arguments{"-slave",
+                                     "-quiet",
+                                     "-identify",
+                                     "-volume",
+                                     FormatInteger(settings.Volume),
+                                     "-vf",
+                                     "screenshot",
+                                     "-wid",
+                                     FormatUnsigned(settings.WindowId)};
   for (std::string& word : SplitStartArguments(settings.StartArguments)) {
     arguments.push_back(std::move(word));
   }

@@ -13,9 +13,9 @@ namespace player {
 // Everything the argument list is formed from.
 struct LaunchSettings {
   std::int32_t Volume = 0;
-  std::uint64_t WindowId = 0;     // X window id of the video surface
-  std::string StartArguments;     // extra words, split by SplitStartArguments
-  std::string Filename;           // the media file, always the last argument
+  std::uint64_t WindowId = 0;  // X window id of the video surface
+  std::string StartArguments;  // extra words, split by SplitStartArguments
+  std::string Filename;        // the media file, always the last argument
 };
 
 // Splits the extra start words: blanks, tabs, LF and CR separate words outside a quoted stretch;

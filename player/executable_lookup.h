@@ -9,7 +9,7 @@ namespace player {
 
 struct LookupEnvironment {
   std::function<bool(const std::string& absolutePath)> Exists;  // plain existence, any kind of entry
-  std::string PathVariable;    // the value of PATH ("" when unset)
+  std::string PathVariable;                                     // the value of PATH ("" when unset)
   std::string CurrentDir;      // absolute, for relative names and relative PATH entries
   std::string ApplicationDir;  // absolute directory of the running program
 };

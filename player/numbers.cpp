@@ -80,8 +80,7 @@ std::int32_t ReadVolume(std::string_view text) {
 std::string FormatFixed3(double value) {
   // Fixed notation of the largest double needs 309 digits before the mark.
   char buffer[400];
-  const auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
   if (ec != std::errc()) return "0.000";
   std::string text(buffer, end);
   // A small negative value (or -0.0) rounds to zero; a sign in front of it says nothing.

@@ -62,8 +62,6 @@ std::string VolumeCommand(std::int32_t volume) { return "volume " + FormatIntege
 // MPlayer's.
 std::string MuteCommand(bool on) { return on ? "mute 1" : "mute 0"; }
 
-std::string SeekCommand(float seconds) {
-  return "pausing_keep seek " + FormatFixed3(seconds) + " 2";
-}
+std::string SeekCommand(float seconds) { return "pausing_keep seek " + FormatFixed3(seconds) + " 2"; }
 
 }  // namespace player

@@ -51,13 +51,9 @@ bool ApplyAnswer(const ClassifiedLine& line, PlaybackStatus& status, TakenKeys& 
       if (taken.TakeFirst(line.Key)) status.Volume = ReadVolume(value);
       status.VolumeQueryPending = false;
       return true;
-    case AnswerKey::Exit:
-      result.Exited = true;
-      return false;
-    case AnswerKey::Other:
-      return false;
-    default:
-      break;
+    case AnswerKey::Exit: result.Exited = true; return false;
+    case AnswerKey::Other: return false;
+    default: break;
   }
   if (!taken.TakeFirst(line.Key)) return false;
   switch (line.Key) {
@@ -74,9 +70,7 @@ bool ApplyAnswer(const ClassifiedLine& line, PlaybackStatus& status, TakenKeys& 
     case AnswerKey::AudioNch: status.AudioInfo.Channels = ReadWhole(value); break;
     case AnswerKey::AudioFormat: status.AudioInfo.Format = value; break;
     case AnswerKey::AudioCodec: status.AudioInfo.Codec = value; break;
-    case AnswerKey::AudioBitrate:
-      status.AudioInfo.Bitrate = static_cast<float>(ReadWhole(value));
-      break;
+    case AnswerKey::AudioBitrate: status.AudioInfo.Bitrate = static_cast<float>(ReadWhole(value)); break;
     default: break;
   }
   return false;
@@ -118,8 +112,8 @@ struct TimeAnswers {
 
 }  // namespace
 
-WalkResult WalkOutputLines(std::vector<std::string>& lines, PlaybackStatus& status,
-                           const WalkOptions& options, StatusWalkSink& sink) {
+WalkResult WalkOutputLines(std::vector<std::string>& lines, PlaybackStatus& status, const WalkOptions& options,
+                           StatusWalkSink& sink) {
   WalkResult result;
   TakenKeys taken;
   std::vector<bool> consumed(lines.size(), false);
@@ -165,8 +159,7 @@ WalkResult WalkOutputLines(std::vector<std::string>& lines, PlaybackStatus& stat
         consumed[i] = true;
         anyConsumed = true;
         break;
-      case LineKind::Other:
-        break;
+      case LineKind::Other: break;
     }
   }
   settleTimeAnswers();

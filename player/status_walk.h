@@ -85,7 +85,7 @@ struct WalkResult {
 // of lines. sink.Screenshot is called for every screenshot line, latest first; Finish stops the walk
 // and still removes the consumed lines, Abandon returns at once with `lines` and `status` untouched
 // from then on.
-WalkResult WalkOutputLines(std::vector<std::string>& lines, PlaybackStatus& status,
-                           const WalkOptions& options, StatusWalkSink& sink);
+WalkResult WalkOutputLines(std::vector<std::string>& lines, PlaybackStatus& status, const WalkOptions& options,
+                           StatusWalkSink& sink);
 
 }  // namespace player

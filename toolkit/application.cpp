@@ -84,8 +84,8 @@ void TApplication::ShowException(const std::string& message) {
   std::fflush(stderr);
   GtkWindow* parent = nullptr;
   if (main_form_ && main_form_->HandleAllocated()) parent = GTK_WINDOW(main_form_->Handle());
-  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s",
-                                             message.c_str());
+  GtkWidget* dialog =
+      gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", message.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), "Error");
   gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);

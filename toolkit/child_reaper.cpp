@@ -144,8 +144,9 @@ bool FinishAdoptedChildren(std::chrono::milliseconds limit) {
     const gint64 left = deadline - g_get_monotonic_time();
     if (left <= 0) break;
     // Wake at least every 50 ms to look at the deadline; the child watch wakes the loop sooner.
-    const guint wake = g_timeout_add(static_cast<guint>(std::min<gint64>(left / 1000 + 1, 50)),
-                                     [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr);
+    const guint wake = g_timeout_add(
+        static_cast<guint>(std::min<gint64>(left / 1000 + 1, 50)), [](gpointer) -> gboolean { return G_SOURCE_REMOVE; },
+        nullptr);
     g_main_context_iteration(nullptr, TRUE);
     if (GSource* source = g_main_context_find_source_by_id(nullptr, wake)) g_source_destroy(source);
   }

@@ -13,7 +13,6 @@ void RequestNoSize(GtkWidget* /*widget*/, GtkRequisition* requisition, gpointer 
   requisition->height = 0;
 }
 
-
 gboolean OnDelete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer data) {
   auto* form = static_cast<TForm*>(data);
   GuardCallback([&] { form->Close(); });

@@ -8,7 +8,9 @@ namespace {
 // The label's text, laid out once per caption; it lives as long as the widget that draws it.
 constexpr char kLayoutKey[] = "toolkit-label-layout";
 
-PangoLayout* TextLayout(GtkWidget* box) { return static_cast<PangoLayout*>(g_object_get_data(G_OBJECT(box), kLayoutKey)); }
+PangoLayout* TextLayout(GtkWidget* box) {
+  return static_cast<PangoLayout*>(g_object_get_data(G_OBJECT(box), kLayoutKey));
+}
 
 // Draws the text at the top left of the label, as the theme draws a label's text.
 gboolean DrawText(GtkWidget* box, GdkEventExpose* event, gpointer /*data*/) {

@@ -48,7 +48,8 @@ void TMessageBar::ShowMessage(const std::string& text, TMessageKind kind) {
   text_ = text;
   kind_ = kind;
   HandleNeeded();
-  gtk_info_bar_set_message_type(GTK_INFO_BAR(Handle()), kind == TMessageKind::Info ? GTK_MESSAGE_INFO : GTK_MESSAGE_ERROR);
+  gtk_info_bar_set_message_type(GTK_INFO_BAR(Handle()),
+                                kind == TMessageKind::Info ? GTK_MESSAGE_INFO : GTK_MESSAGE_ERROR);
   gtk_label_set_text(GTK_LABEL(label_), text_.c_str());
   FitToWidth();
   SetVisible(true);

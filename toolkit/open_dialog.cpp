@@ -40,9 +40,9 @@ std::vector<FileFilter> ParseFilter(const std::string& filter) {
 TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner) {}
 
 bool TOpenDialog::Execute() {
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(Title.empty() ? "Open File" : Title.c_str(), nullptr,
-                                                  GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_CANCEL,
-                                                  GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* dialog =
+      gtk_file_chooser_dialog_new(Title.empty() ? "Open File" : Title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN,
+                                  GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   if (!FileName.empty()) gtk_file_chooser_set_filename(chooser, FileName.c_str());

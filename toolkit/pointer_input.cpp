@@ -36,8 +36,7 @@ struct TPointerInput::Signals {
   }
 };
 
-TPointerInput::TPointerInput(TWinControl& control)
-    : TWidgetHook(control), blank_cursor_(nullptr, gdk_cursor_unref) {
+TPointerInput::TPointerInput(TWinControl& control) : TWidgetHook(control), blank_cursor_(nullptr, gdk_cursor_unref) {
   AttachWhenReady();
 }
 

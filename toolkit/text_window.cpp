@@ -2,7 +2,6 @@
 
 #include <utility>
 
-
 namespace toolkit {
 
 TTextWindow::TTextWindow(std::string title, int width, int height, bool followEnd)

@@ -68,7 +68,8 @@ void TTrackBar::OnValueChanged(GtkAdjustment* adjustment, void* data) {
   auto* bar = static_cast<TTrackBar*>(data);
   if (bar->updating_widget_) return;
   GuardCallback([&] {
-    const int value = std::clamp(static_cast<int>(std::lround(gtk_adjustment_get_value(adjustment))), bar->min_, bar->max_);
+    const int value =
+        std::clamp(static_cast<int>(std::lround(gtk_adjustment_get_value(adjustment))), bar->min_, bar->max_);
     if (value == bar->position_) return;
     bar->position_ = value;
     bar->Changed();

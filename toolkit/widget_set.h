@@ -65,8 +65,7 @@ void RegisterWSComponent(std::function<bool(const TWinControl&)> matches, TWSWin
 
 template <class ControlClass>
 void RegisterWSComponent(TWSWinControl& wsClass) {
-  RegisterWSComponent(
-      [](const TWinControl& c) { return dynamic_cast<const ControlClass*>(&c) != nullptr; }, wsClass);
+  RegisterWSComponent([](const TWinControl& c) { return dynamic_cast<const ControlClass*>(&c) != nullptr; }, wsClass);
 }
 
 TWSWinControl& FindWSComponent(const TWinControl& control);

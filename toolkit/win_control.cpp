@@ -72,14 +72,9 @@ void TWinControl::EraseBackground(GdkDrawable* /*dc*/) {}
 
 void TWinControl::Dispatch(TLMessage& message) {
   switch (message.Msg) {
-    case LM_SIZE:
-      WMSize(static_cast<TLMSize&>(message));
-      break;
-    case LM_PAINT:
-      WMPaint(static_cast<TLMPaint&>(message));
-      break;
-    default:
-      break;
+    case LM_SIZE: WMSize(static_cast<TLMSize&>(message)); break;
+    case LM_PAINT: WMPaint(static_cast<TLMPaint&>(message)); break;
+    default: break;
   }
 }
 
@@ -117,11 +112,8 @@ void TWinControl::AlignControls() {
           c->SetBounds(r.Right - c->Width(), r.Top, c->Width(), r.Height());
           r.Right -= c->Width();
           break;
-        case TAlign::alClient:
-          c->SetBounds(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height()));
-          break;
-        case TAlign::alNone:
-          break;
+        case TAlign::alClient: c->SetBounds(r.Left, r.Top, std::max(0, r.Width()), std::max(0, r.Height())); break;
+        case TAlign::alNone: break;
       }
     }
   }

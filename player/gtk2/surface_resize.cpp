@@ -43,9 +43,9 @@ void WatchSurfaceSize(toolkit::TWinControl& control, std::function<void()> resiz
   gtk_widget_modify_bg(surface, GTK_STATE_NORMAL, &black);
   auto watch = std::make_unique<SurfaceWatch>();
   watch->Resized = std::move(resized);
-  g_signal_connect_data(surface, "size-allocate", G_CALLBACK(OnSurfaceAllocate), watch.release(),
-                        +[](gpointer data, GClosure*) { delete static_cast<SurfaceWatch*>(data); },
-                        GConnectFlags(0));
+  g_signal_connect_data(
+      surface, "size-allocate", G_CALLBACK(OnSurfaceAllocate), watch.release(),
+      +[](gpointer data, GClosure*) { delete static_cast<SurfaceWatch*>(data); }, GConnectFlags(0));
 }
 
 }  // namespace player

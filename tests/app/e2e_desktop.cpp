@@ -33,8 +33,8 @@ std::optional<std::string> Property(XWindow window, Atom property, Atom type, in
   int actualFormat = 0;
   unsigned long items = 0, remaining = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(XDisplay(), window, property, 0, 4096, False, type, &actualType,
-                                        &actualFormat, &items, &remaining, &data);
+  const int status = XGetWindowProperty(XDisplay(), window, property, 0, 4096, False, type, &actualType, &actualFormat,
+                                        &items, &remaining, &data);
   gdk_error_trap_pop();
   if (status != Success || !data) return std::nullopt;
   std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
@@ -141,8 +141,7 @@ XWindow FindClient(Window parent, pid_t pid, const std::string& title, int depth
   if (!ok) return 0;
   std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
   for (unsigned i = 0; i < count; ++i)
-    if (WindowPid(children[i]) == pid && Viewable(children[i]) && WindowTitle(children[i]) == title)
-      return children[i];
+    if (WindowPid(children[i]) == pid && Viewable(children[i]) && WindowTitle(children[i]) == title) return children[i];
   if (depth > 0)
     for (unsigned i = 0; i < count; ++i)
       if (XWindow found = FindClient(children[i], pid, title, depth - 1)) return found;

@@ -67,8 +67,9 @@ TEST(EndToEndEveryday, KeysFullScreenAndATwoFileListFromTheCommandLine) {
   const int screenW = gdk_screen_get_width(gdk_screen_get_default());
   const int screenH = gdk_screen_get_height(gdk_screen_get_default());
   ASSERT_TRUE(e2e::Keys("f"));
-  EXPECT_TRUE(WaitUntil([&] { return Same(e2e::ScreenRect(session.Xid()), Rect{0, 0, screenW, screenH}); }))
-      << "F did not make the window fill the screen";
+  EXPECT_TRUE(WaitUntil([&] {
+    return Same(e2e::ScreenRect(session.Xid()), Rect{0, 0, screenW, screenH});
+  })) << "F did not make the window fill the screen";
   ASSERT_TRUE(e2e::Keys("Escape"));
   EXPECT_TRUE(WaitUntil([&] { return Same(e2e::ScreenRect(session.Xid()), before); }))
       << "Escape did not give back the window's place and size";
@@ -106,12 +107,15 @@ TEST(EndToEndEveryday, SpeedLoopAndScreenshotFromTheKeys) {
   EXPECT_TRUE(WaitUntil([&] { return session.ModeShows("×1.95"); })) << "the speed is not shown";
   double highest = 0.0;
   bool wrapped = false;
-  EXPECT_TRUE(WaitUntil([&] {
-    const double shown = session.PositionShown(3.1);
-    if (shown >= 0.0 && shown < 1.0 && highest >= 2.0) wrapped = true;
-    highest = std::max(highest, shown);
-    return wrapped;
-  }, 40s)) << "the looping clip did not come back to its start";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const double shown = session.PositionShown(3.1);
+        if (shown >= 0.0 && shown < 1.0 && highest >= 2.0) wrapped = true;
+        highest = std::max(highest, shown);
+        return wrapped;
+      },
+      40s))
+      << "the looping clip did not come back to its start";
   EXPECT_EQ(session.MPlayer(), mplayer);
   EXPECT_EQ(session.Title(), clip);
   for (const std::string& line : session.Lines()) EXPECT_FALSE(StartsWith(line, "ExitStatus=")) << line;

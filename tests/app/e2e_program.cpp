@@ -175,8 +175,10 @@ std::string CaptureOutput(std::vector<std::string> argv) {
   std::string out;
   char buffer[4096];
   for (ssize_t n; started && (n = read(readEnd.Get(), buffer, sizeof buffer)) != 0;) {
-    if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
-    else if (errno != EINTR) break;
+    if (n > 0)
+      out.append(buffer, static_cast<std::size_t>(n));
+    else if (errno != EINTR)
+      break;
   }
   int status = 0;
   if (started) waitpid(pid, &status, 0);

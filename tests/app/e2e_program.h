@@ -15,8 +15,7 @@ class StartedProgram {
   // Starts `path` with `arguments` in `workDir` with HOME set to `homeDir`; standard output and error
   // go to the files.
   StartedProgram(const std::string& path, const std::string& workDir, const std::string& homeDir,
-                 const std::string& stdoutFile, const std::string& stderrFile,
-                 std::vector<std::string> arguments = {});
+                 const std::string& stdoutFile, const std::string& stderrFile, std::vector<std::string> arguments = {});
   // Kills and collects a program the test leaves behind (a failed test), so no run outlives it.
   ~StartedProgram();
   StartedProgram(const StartedProgram&) = delete;

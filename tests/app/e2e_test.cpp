@@ -53,9 +53,8 @@ TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
   ASSERT_TRUE(session.OpenFile(session.Clip()));
   {
     const auto lines = session.Lines();
-    const auto play = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
-      return StartsWith(l, "TCustomMPlayerControl.Play -");
-    });
+    const auto play = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return StartsWith(l, "TCustomMPlayerControl.Play -"); });
     ASSERT_NE(play, lines.end());
     EXPECT_TRUE(
         StartsWith(*play, "TCustomMPlayerControl.Play -slave -quiet -identify -volume 150 -vf screenshot -wid "))
@@ -114,7 +113,8 @@ TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
     ASSERT_TRUE(WaitUntil([&] {
       const auto seeks = SetPositionLines(session.Lines(), before);
       return !seeks.empty() && seeks.back() == last;
-    })) << "the drag did not end with \"" << last << "\"";
+    })) << "the drag did not end with \""
+        << last << "\"";
     int previous = 0;
     for (const std::string& seek : SetPositionLines(session.Lines(), before)) {
       const double target = std::strtod(seek.c_str() + 17, nullptr);
@@ -144,9 +144,9 @@ TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
   const Pixels thumbAtResume = e2e::Grab(w.TrackBar());
   ASSERT_TRUE(session.Click(w.Play()));
   EXPECT_TRUE(WaitUntil([&] { return session.View().Rgb != pausedPicture.Rgb; })) << "Play/Pause did not resume";
-  EXPECT_TRUE(WaitUntil([&] {
-                return e2e::Grab(w.TrackBar()).Rgb != thumbAtResume.Rgb || session.Title() == kProduct;
-              }) && session.Title() == session.Clip())
+  EXPECT_TRUE(
+      WaitUntil([&] { return e2e::Grab(w.TrackBar()).Rgb != thumbAtResume.Rgb || session.Title() == kProduct; }) &&
+      session.Title() == session.Clip())
       << "the thumb did not follow the position before the end";
   ASSERT_TRUE(WaitUntil([&] { return session.Title() == kProduct; }, 30s)) << "the end of the clip kept the title";
   ASSERT_TRUE(WaitUntil([&] { return e2e::MPlayerChildren(session.Program().Pid()).empty(); }))

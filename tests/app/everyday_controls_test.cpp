@@ -27,12 +27,12 @@
 namespace {
 
 using app::TForm1;
-using windowinput::Press;
-using windowinput::Wheel;
 using testsupport::SplitLines;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
 using toolkit::TObject;
+using windowinput::Press;
+using windowinput::Wheel;
 
 // A script standing in for MPlayer: notes the media file of each start (its last argument) and runs
 // the fake child with the given steps, recording what it reads.
@@ -89,8 +89,7 @@ class EverydayControlsTest : public testing::Test {
     form_->Show();
     ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(player_->Handle()); }));
     // The buttons count their clicks instead of acting, so that a key they wrongly took shows.
-    for (toolkit::TButton* button : Buttons())
-      button->OnClick = [this, button](TObject*) { ++clicks_[button->Name]; };
+    for (toolkit::TButton* button : Buttons()) button->OnClick = [this, button](TObject*) { ++clicks_[button->Name]; };
   }
   void TearDown() override { application_.reset(); }
 
@@ -128,14 +127,20 @@ TEST_F(EverydayControlsTest, TransportKeysActWhicheverControlHasTheFocus) {
   };
   // Quick presses add up before any answer; the ends clamp at 0 and at the length.
   const std::vector<Step> steps = {
-      {"Right", GDK_Right, 0, 1.0f},         {"Right again", GDK_Right, 0, 2.0f},
-      {"Left", GDK_Left, 0, 1.0f},           {"Shift+Right", GDK_Right, GDK_SHIFT_MASK, 11.0f},
-      {"Up", GDK_Up, 0, 71.0f},              {"Up past the end", GDK_Up, 0, 125.5f},
-      {"Shift+Left", GDK_Left, GDK_SHIFT_MASK, 115.5f}, {"Down", GDK_Down, 0, 55.5f},
-      {"Home", GDK_Home, 0, 0.0f},           {"Shift+Right", GDK_Right, GDK_SHIFT_MASK, 10.0f},
-      {"Down before the start", GDK_Down, 0, 0.0f}, {"Left at 0", GDK_Left, 0, 0.0f},
+      {"Right", GDK_Right, 0, 1.0f},
+      {"Right again", GDK_Right, 0, 2.0f},
+      {"Left", GDK_Left, 0, 1.0f},
+      {"Shift+Right", GDK_Right, GDK_SHIFT_MASK, 11.0f},
+      {"Up", GDK_Up, 0, 71.0f},
+      {"Up past the end", GDK_Up, 0, 125.5f},
+      {"Shift+Left", GDK_Left, GDK_SHIFT_MASK, 115.5f},
+      {"Down", GDK_Down, 0, 55.5f},
+      {"Home", GDK_Home, 0, 0.0f},
+      {"Shift+Right", GDK_Right, GDK_SHIFT_MASK, 10.0f},
+      {"Down before the start", GDK_Down, 0, 0.0f},
+      {"Left at 0", GDK_Left, 0, 0.0f},
   };
-  std::vector<toolkit::TWinControl*> focus = {form_->BtOuvrir, form_->BtReculer, form_->BtAvancer, form_->BtPlay,
+  std::vector<toolkit::TWinControl*> focus = {form_->BtOuvrir,   form_->BtReculer,     form_->BtAvancer, form_->BtPlay,
                                               form_->BtPosition, form_->TrackBarVideo, &Scale()};
   for (toolkit::TWinControl* focused : focus) {
     SCOPED_TRACE("focus on " + focused->Name);
@@ -167,8 +172,7 @@ TEST_F(EverydayControlsTest, TransportKeysActWhicheverControlHasTheFocus) {
 }
 
 TEST_F(EverydayControlsTest, KeysDoNothingWithoutAPlayerAndCtrlQClosesTheWindow) {
-  for (guint key : {GDK_space, GDK_Left, GDK_Right, GDK_Up, GDK_Down, GDK_Home, GDK_n, GDK_p})
-    Press(*form_, key);
+  for (guint key : {GDK_space, GDK_Left, GDK_Right, GDK_Up, GDK_Down, GDK_Home, GDK_n, GDK_p}) Press(*form_, key);
   EXPECT_FALSE(player_->IsRunning());
   EXPECT_FALSE(player_->Paused());
   EXPECT_EQ(player_->Position(), 0.0f);
@@ -188,10 +192,12 @@ TEST_F(EverydayControlsTest, CtrlOOpensTheChooserAndItsCancelChangesNothing) {
   form_->OpenDialog1->OnShow = [&](GtkWidget* dialog) {
     ++shown;
     // Keys typed while the chooser is open are the chooser's own.
-    g_idle_add(+[](gpointer d) -> gboolean {
-      gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL);
-      return G_SOURCE_REMOVE;
-    }, dialog);
+    g_idle_add(
+        +[](gpointer d) -> gboolean {
+          gtk_dialog_response(GTK_DIALOG(d), GTK_RESPONSE_CANCEL);
+          return G_SOURCE_REMOVE;
+        },
+        dialog);
   };
   Press(*form_, GDK_o, GDK_CONTROL_MASK);
   EXPECT_EQ(shown, 1);
@@ -231,8 +237,8 @@ TEST_F(EverydayControlsTest, VolumeKeysWheelAndScaleSetTheVolumeAndMuteLastsAcro
        "pausing_keep_force volume 85 1"},
       {"wheel up over the picture", [&] { Wheel(picture, 1); }, 90, false, "90", ""},
       {"M", [&] { Press(*form_, GDK_m); }, 90, true, "muet", "pausing_keep_force mute 1"},
-      {"the scale moved by the user ends the mute", [&] { gtk_range_set_value(GTK_RANGE(Scale().Handle()), 40); },
-       40, false, "40", "pausing_keep_force volume 40 1"},
+      {"the scale moved by the user ends the mute", [&] { gtk_range_set_value(GTK_RANGE(Scale().Handle()), 40); }, 40,
+       false, "40", "pausing_keep_force volume 40 1"},
       {"M again", [&] { Press(*form_, GDK_m); }, 40, true, "muet", ""},
       {"M once more", [&] { Press(*form_, GDK_m); }, 40, false, "40", "pausing_keep_force mute 0"},
       {"M", [&] { Press(*form_, GDK_m); }, 40, true, "muet", ""},

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,21 +27,28 @@
 namespace {
 
 using app::TForm1;
-using windowinput::Press;
-using windowinput::Wheel;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
 using toolkit::TObject;
+using windowinput::Press;
+using windowinput::Wheel;
 
 // A PulseAudio server of the test's own: a null sink, a socket in a temporary folder.
 class PrivateSoundServer {
  public:
   PrivateSoundServer() {
     const std::string socket = dir_.File("native");
-    std::vector<std::string> words = {"pulseaudio", "-n", "--daemonize=no", "--use-pid-file=no",
-                                      "--exit-idle-time=-1", "--disable-shm", "--log-target=stderr",
-                                      "-L", "module-null-sink",
-                                      "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
+    std::vector<std::string> words = {"pulseaudio",
+                                      "-n",
+                                      "--daemonize=no",
+                                      "--use-pid-file=no",
+                                      "--exit-idle-time=-1",
+                                      "--disable-shm",
+                                      "--log-target=stderr",
+                                      "-L",
+                                      "module-null-sink",
+                                      "-L",
+                                      "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -140,10 +147,16 @@ TEST_F(EverydayMPlayerTest, ScaleWheelAndMuteFollowMPlayersAnswersWithPulseAndAl
       int delta;
     };
     GtkWidget* picture = player_->Handle();
-    for (const Step& step : {Step{"wheel down", [&] { Wheel(picture, -1); }, -5},
-                             Step{"9", [&] { Press(*form_, GDK_9); }, -5},
-                             Step{"wheel up twice", [&] { Wheel(picture, 2); }, 10},
-                             Step{"* past the end", [&] { Press(*form_, GDK_KP_Multiply); Press(*form_, GDK_KP_Multiply); Press(*form_, GDK_KP_Multiply); }, 100}}) {
+    for (const Step& step :
+         {Step{"wheel down", [&] { Wheel(picture, -1); }, -5}, Step{"9", [&] { Press(*form_, GDK_9); }, -5},
+          Step{"wheel up twice", [&] { Wheel(picture, 2); }, 10},
+          Step{"* past the end",
+               [&] {
+                 Press(*form_, GDK_KP_Multiply);
+                 Press(*form_, GDK_KP_Multiply);
+                 Press(*form_, GDK_KP_Multiply);
+               },
+               100}}) {
       SCOPED_TRACE(step.what);
       // A start volume beyond the scale counts from its end.
       const int before = std::min(player_->Volume(), 100);

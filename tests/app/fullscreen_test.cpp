@@ -26,9 +26,9 @@
 namespace {
 
 using app::TForm1;
+using testsupport::WaitUntil;
 using windowinput::DoubleClick;
 using windowinput::Press;
-using testsupport::WaitUntil;
 
 // Moves the real pointer (the X server sends the motion events).
 void WarpPointer(int x, int y) {
@@ -44,9 +44,9 @@ bool ManagerAnnounced() {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, DefaultRootWindow(display),
-                                        XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                                        XA_WINDOW, &type, &format, &count, &after, &data);
+  const int status =
+      XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
+                         0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
   if (data) XFree(data);
   return status == Success && type == XA_WINDOW && count == 1;
 }
@@ -103,8 +103,9 @@ TEST(FullScreenTest, TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas) {
     const char* off;
     std::function<void()> turnOff;
   };
-  for (const Toggle& t : {Toggle{"F", [&] { Press(*form, GDK_f); }, "Escape", [&] { Press(*form, GDK_Escape); }},
-                          Toggle{"double-click", [&] { DoubleClick(picture); }, "F11", [&] { Press(*form, GDK_F11); }}}) {
+  for (const Toggle& t :
+       {Toggle{"F", [&] { Press(*form, GDK_f); }, "Escape", [&] { Press(*form, GDK_Escape); }},
+        Toggle{"double-click", [&] { DoubleClick(picture); }, "F11", [&] { Press(*form, GDK_F11); }}}) {
     SCOPED_TRACE(std::string(t.on) + " then " + t.off);
     t.turnOn();
     ASSERT_TRUE(WaitUntil([&] { return form->FullScreen(); })) << "the window manager did not make it fullscreen";
@@ -115,9 +116,10 @@ TEST(FullScreenTest, TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas) {
     EXPECT_FALSE(GTK_WIDGET_VISIBLE(form->Panel2->Handle()));
     // The picture takes the whole screen.
     EXPECT_TRUE(WaitUntil([&] {
-      return Placed(*form) == (Geometry{0, 0, screenWidth, screenHeight}) &&
-             picture->allocation.width == screenWidth && picture->allocation.height == screenHeight;
-    })) << Placed(*form) << ", picture " << picture->allocation.width << "x" << picture->allocation.height;
+      return Placed(*form) == (Geometry{0, 0, screenWidth, screenHeight}) && picture->allocation.width == screenWidth &&
+             picture->allocation.height == screenHeight;
+    })) << Placed(*form)
+        << ", picture " << picture->allocation.width << "x" << picture->allocation.height;
 
     // The pointer resting over the picture hides; moving it brings it back, and it hides again.
     WarpPointer(screenWidth / 2, screenHeight / 2);
@@ -130,9 +132,10 @@ TEST(FullScreenTest, TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas) {
     ASSERT_TRUE(WaitUntil([&] { return !form->FullScreen(); }));
     EXPECT_TRUE(form->Panel1->Visible());
     EXPECT_TRUE(form->Panel2->Visible());
-    EXPECT_TRUE(WaitUntil([&] { return Placed(*form) == before && picture->allocation.width == 598 &&
-                                       picture->allocation.height == 198; }))
-        << Placed(*form) << " instead of " << before;
+    EXPECT_TRUE(WaitUntil([&] {
+      return Placed(*form) == before && picture->allocation.width == 598 && picture->allocation.height == 198;
+    })) << Placed(*form)
+        << " instead of " << before;
     EXPECT_FALSE(PointerBlank(picture));
     // Outside fullscreen nothing waits to hide the pointer.
     WarpPointer(before.X + 300, before.Y + 150);

@@ -115,8 +115,12 @@ class MainFormTest : public testing::Test {
   }
 
   Shown Displayed() const {
-    return {form_->Caption(),           form_->LbPos->Caption(),        form_->LbDuree->Caption(),
-            form_->TrackBarVideo->Min(), form_->TrackBarVideo->Max(), form_->TrackBarVideo->Position()};
+    return {form_->Caption(),
+            form_->LbPos->Caption(),
+            form_->LbDuree->Caption(),
+            form_->TrackBarVideo->Min(),
+            form_->TrackBarVideo->Max(),
+            form_->TrackBarVideo->Position()};
   }
 
   // Notes what the window shows right after its own handlers of OnPlay and OnStop ran, and every
@@ -333,10 +337,14 @@ TEST_F(MainFormTest, StepAndPauseButtonsSeekAndToggle) {
   EXPECT_FALSE(player_->Paused());
   Click(form_->BtAvancer);
 
-  const std::vector<std::string> expected = {
-      "pausing_keep seek 1.000 2", "pausing_keep seek 2.000 2", "pausing_keep seek 1.000 2",
-      "pausing_keep seek 0.000 2", "pausing_keep seek 0.000 2", "pause",
-      "pause",                     "pausing_keep seek 1.000 2"};
+  const std::vector<std::string> expected = {"pausing_keep seek 1.000 2",
+                                             "pausing_keep seek 2.000 2",
+                                             "pausing_keep seek 1.000 2",
+                                             "pausing_keep seek 0.000 2",
+                                             "pausing_keep seek 0.000 2",
+                                             "pause",
+                                             "pause",
+                                             "pausing_keep seek 1.000 2"};
   EXPECT_TRUE(WaitUntil([&] { return fake.Commands().size() >= expected.size(); }));
   EXPECT_EQ(fake.Commands(), expected);
   EXPECT_TRUE(errors_.empty());
@@ -373,11 +381,7 @@ TEST_F(MainFormTest, WithoutAPositiveLengthTheJumpAndThePositionReportsDoNothing
   // An unreported length leaves -1: the track bar's range and position follow Max down to -1. The
   // window set that range itself, so the move of the thumb does not seek the player.
   const std::vector<Case> cases = {
-      {"length not reported",
-       {},
-       -1.0f,
-       {"", "LbPos", "00:00:01,000", -1, -1, -1},
-       {"pausing_keep seek 8.300 2"}},
+      {"length not reported", {}, -1.0f, {"", "LbPos", "00:00:01,000", -1, -1, -1}, {"pausing_keep seek 8.300 2"}},
       {"length 0",
        {"--print", "ID_LENGTH=0"},
        0.0f,
@@ -388,8 +392,8 @@ TEST_F(MainFormTest, WithoutAPositiveLengthTheJumpAndThePositionReportsDoNothing
     SCOPED_TRACE(c.Name);
     Renew();
     Observe();
-    FakePlayer fake(Plus(c.LengthLine, {"--print", "Starting playback...", "--reply", "get_time_pos",
-                                        "ANS_TIME_POSITION=7.30"}));
+    FakePlayer fake(
+        Plus(c.LengthLine, {"--print", "Starting playback...", "--reply", "get_time_pos", "ANS_TIME_POSITION=7.30"}));
     const std::string media = fake.File("clip.avi");
     StartPlaying(fake, media);
     ASSERT_TRUE(WaitUntil([&] { return std::count(reported_.begin(), reported_.end(), 7.3f) > 0; }));
@@ -485,8 +489,8 @@ TEST_F(MainFormTest, APositionPastTheLengthIsShownAsTheLength) {
     SCOPED_TRACE(c.Answer);
     Renew();
     Observe();
-    FakePlayer fake({"--print", "ID_LENGTH=60.04", "--print", "Starting playback...", "--reply", "get_time_pos",
-                     c.Answer});
+    FakePlayer fake(
+        {"--print", "ID_LENGTH=60.04", "--print", "Starting playback...", "--reply", "get_time_pos", c.Answer});
     StartPlaying(fake, fake.File("clip.avi"));
     ASSERT_TRUE(WaitUntil([&] { return !reported_.empty() && reported_.back() > 59.0f; }));
     ASSERT_TRUE(WaitUntil([&] { return form_->LbPos->Caption() == c.LbPos; })) << form_->LbPos->Caption();
@@ -530,7 +534,8 @@ struct DialogAnswer {
       Attempts = 0;
       FilterNames.clear();
       GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(widget));
-      for (GSList* f = filters; f; f = f->next) FilterNames.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+      for (GSList* f = filters; f; f = f->next)
+        FilterNames.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
       g_slist_free(filters);
       GtkFileFilter* selected = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(widget));
       SelectedFilter = selected ? gtk_file_filter_get_name(selected) : "";

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,10 +63,8 @@ TEST(SettingsFile, GoodValuesAreKeptAndEachBadOneIsDroppedAndNamed) {
   const std::string good_window = "[Window]\nLeft=100\nTop=50\nWidth=800\nHeight=600\n";
   const std::vector<Case> cases = {
       {"empty file", "", {}, 0},
-      {"all good",
-       good_window + "[Player]\nVolume=80\nMute=true\n[OpenDialog]\nFolder=" + folder_uri + "\nFilter=2\n",
-       S(place, 80, true, folder, 2),
-       0},
+      {"all good", good_window + "[Player]\nVolume=80\nMute=true\n[OpenDialog]\nFolder=" + folder_uri + "\nFilter=2\n",
+       S(place, 80, true, folder, 2), 0},
       {"unknown groups and keys are ignored", good_window + "Colour=red\n[Later]\nX=1\n", S(place), 0},
       {"garbage", "\x01\x02 this is no key file \xff\n", {}, 1},
       {"truncated in a group name", "[Window]\nLeft=100\n[Pla", {}, 1},
@@ -117,9 +115,9 @@ TEST(ResumePositions, LeftBetweenFiveSecondsAfterTheStartAndTenBeforeTheEnd) {
   struct Case {
     double position, length;
     bool worth;
-  } cases[] = {{5.0, 100.0, false}, {5.001, 100.0, true}, {89.9, 100.0, true}, {90.0, 100.0, false},
-               {99.0, 100.0, false}, {20.0, 20.0, false}, {30.0, -1.0, false}, {30.0, 0.0, false},
-               {nan, 100.0, false}, {30.0, nan, false}, {-30.0, 100.0, false}};
+  } cases[] = {{5.0, 100.0, false},  {5.001, 100.0, true}, {89.9, 100.0, true},  {90.0, 100.0, false},
+               {99.0, 100.0, false}, {20.0, 20.0, false},  {30.0, -1.0, false},  {30.0, 0.0, false},
+               {nan, 100.0, false},  {30.0, nan, false},   {-30.0, 100.0, false}};
   for (const Case& c : cases)
     EXPECT_EQ(app::WorthResuming(c.position, c.length), c.worth) << c.position << " of " << c.length;
 }
@@ -160,8 +158,10 @@ TEST(ResumePositions, BadEntriesAreDroppedAndGoodOnesKeptInOrder) {
   const std::vector<Case> cases = {
       {"empty", "", {}, false},
       {"good", a + b, ab, false},
-      {"a file that no longer exists is kept", "[1]\nFile=file:///nowhere/gone.avi\nPosition=8\n",
-       {{"/nowhere/gone.avi", 8.0}}, false},
+      {"a file that no longer exists is kept",
+       "[1]\nFile=file:///nowhere/gone.avi\nPosition=8\n",
+       {{"/nowhere/gone.avi", 8.0}},
+       false},
       {"garbage", "garbage\x01\n", {}, true},
       {"truncated mid-entry", a + b + "[3]\nFile=file:///m/c", ab, true},
       {"position not a number", a + "[x]\nFile=file:///m/c\nPosition=soon\n" + b, ab, true},

@@ -152,16 +152,18 @@ TEST_F(PlayerFeaturesTest, LoopKeepsTheFileGoingUntilItIsTurnedOffAndDoesNotCarr
   int wraps = 0;
   std::size_t seen = 0;
   float highest = 0.0f;
-  EXPECT_TRUE(WaitUntil([&] {
-    for (; seen < positions_.size(); ++seen) {
-      if (highest > 2.0f && positions_[seen] < 1.0f) {
-        ++wraps;
-        highest = 0.0f;
-      }
-      highest = std::max(highest, positions_[seen]);
-    }
-    return wraps >= 2;
-  }, std::chrono::seconds(40)));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (; seen < positions_.size(); ++seen) {
+          if (highest > 2.0f && positions_[seen] < 1.0f) {
+            ++wraps;
+            highest = 0.0f;
+          }
+          highest = std::max(highest, positions_[seen]);
+        }
+        return wraps >= 2;
+      },
+      std::chrono::seconds(40)));
   EXPECT_EQ(stops_, 0);
   EXPECT_TRUE(player_->IsRunning());
 
@@ -208,14 +210,16 @@ TEST_F(PlayerFeaturesTest, ScreenshotGoesToThePicturesFolderAndIsNamedInTheWindo
   form_->OpenDialog1->OnShow = [&seen, shown](GtkWidget* dialog) {
     if (shown) shown(dialog);
     seen.Dialog = dialog;
-    g_idle_add(+[](gpointer data) -> gboolean {
-      auto* s = static_cast<DialogFolder*>(data);
-      gchar* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(s->Dialog));
-      s->Folder = current ? current : "";
-      g_free(current);
-      gtk_dialog_response(GTK_DIALOG(s->Dialog), GTK_RESPONSE_CANCEL);
-      return G_SOURCE_REMOVE;
-    }, &seen);
+    g_idle_add(
+        +[](gpointer data) -> gboolean {
+          auto* s = static_cast<DialogFolder*>(data);
+          gchar* current = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(s->Dialog));
+          s->Folder = current ? current : "";
+          g_free(current);
+          gtk_dialog_response(GTK_DIALOG(s->Dialog), GTK_RESPONSE_CANCEL);
+          return G_SOURCE_REMOVE;
+        },
+        &seen);
   };
   EXPECT_FALSE(form_->OpenDialog1->Execute());
   EXPECT_EQ(seen.Folder, start_dir_);
@@ -260,8 +264,9 @@ TEST_F(PlayerFeaturesTest, WhatIsPlayingShowsTheStreamsTheFileHasAndEmptiesWhenI
     std::vector<std::string> shown;
   };
   const std::vector<Case> cases = {
-      {kClip3, {"Fichier : " + kClip3, "Durée : 00:00:03,0", "Vidéo : ffodivx, fmp4, 320×240, 25.000 images/s",
-                "Son : mpg123, 85, 64 kbit/s, 2 canaux, 44100 Hz"}},
+      {kClip3,
+       {"Fichier : " + kClip3, "Durée : 00:00:03,0", "Vidéo : ffodivx, fmp4, 320×240, 25.000 images/s",
+        "Son : mpg123, 85, 64 kbit/s, 2 canaux, 44100 Hz"}},
       {kClip90, {"Durée : 00:01:30,000", "Vidéo : ffodivx, fmp4, 160×120, 10.000 images/s", "Son : aucun\n"}},
       {kSoundOnly, {"Vidéo : aucune\n", "Son : ffvorbis"}},
   };
@@ -270,7 +275,8 @@ TEST_F(PlayerFeaturesTest, WhatIsPlayingShowsTheStreamsTheFileHasAndEmptiesWhenI
     Play(c.file);
     Press(*form_, GDK_space);
     for (const std::string& part : c.shown)
-      EXPECT_TRUE(WaitUntil([&] { return Contains(window.Text(), part); })) << "missing " << part << " in\n" << window.Text();
+      EXPECT_TRUE(WaitUntil([&] { return Contains(window.Text(), part); })) << "missing " << part << " in\n"
+                                                                            << window.Text();
     // Ctrl+I again: the same window, raised.
     Press(*form_, GDK_i, GDK_CONTROL_MASK);
     EXPECT_EQ(window.Window(), opened);
@@ -292,7 +298,8 @@ TEST_F(PlayerFeaturesTest, PlayerLogHoldsTheLastTwoRunsWithStandardErrorMarkedAn
   player_->SetStartArguments("-vo x11 -zoom -fs");
   form_->Everyday().PlayFiles({missing});
   ASSERT_TRUE(WaitUntil([&] { return stops_ == 1; }));
-  EXPECT_TRUE(form_->FailureBar->Text().ends_with(std::string("\n") + app::kPlayerLogHint)) << form_->FailureBar->Text();
+  EXPECT_TRUE(form_->FailureBar->Text().ends_with(std::string("\n") + app::kPlayerLogHint))
+      << form_->FailureBar->Text();
 
   Press(*form_, GDK_l, GDK_CONTROL_MASK);
   toolkit::TTextWindow& window = Features().PlayerLogWindow();

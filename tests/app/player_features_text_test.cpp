@@ -53,9 +53,11 @@ TEST(MediaInfoText, SaysWhatTheStreamsAreAndNothingFalseOfWhatIsMissing) {
        "Vidéo : ffodivx, fmp4, 320×240, 25.000 images/s, 480 kbit/s\n"
        "Son : mpg123, 85, 64 kbit/s, 2 canaux, 44100 Hz\n"},
       {"sound only", soundOnly,
-       "Fichier : /v/clip.avi\nDurée : 00:00:03,000\nVidéo : aucune\nSon : mpg123, 85, 64 kbit/s, 2 canaux, 44100 Hz\n"},
+       "Fichier : /v/clip.avi\nDurée : 00:00:03,000\nVidéo : aucune\nSon : mpg123, 85, 64 kbit/s, 2 canaux, 44100 "
+       "Hz\n"},
       {"video only", videoOnly,
-       "Fichier : /v/clip.avi\nDurée : 00:00:03,000\nVidéo : ffodivx, fmp4, 320×240, 25.000 images/s, 480 kbit/s\nSon : aucun\n"},
+       "Fichier : /v/clip.avi\nDurée : 00:00:03,000\nVidéo : ffodivx, fmp4, 320×240, 25.000 images/s, 480 kbit/s\nSon "
+       ": aucun\n"},
       // Before playback begins, a stream not yet announced may still come: nothing is said of it.
       {"not yet begun", starting, "Fichier : /v/clip.avi\nVidéo : (détails pas encore connus)\n"},
       {"nothing playing", nothing, ""},

@@ -17,8 +17,8 @@ TEST(PlayerLog, KeepsTheCurrentAndThePreviousRunWithStandardErrorMarked) {
   log.AddError({"Could not open audio"});
   log.StartRun("/b.avi");
   log.AddOutput({"ID_LENGTH=3.00"});
-  EXPECT_EQ(Lines(log), (std::vector<std::string>{"——— /a.avi", "mplayer -slave a.avi", "", "[erreur] Could not open audio",
-                                                  "——— /b.avi", "ID_LENGTH=3.00"}));
+  EXPECT_EQ(Lines(log), (std::vector<std::string>{"——— /a.avi", "mplayer -slave a.avi", "",
+                                                  "[erreur] Could not open audio", "——— /b.avi", "ID_LENGTH=3.00"}));
   // A third run lets the first go, newest last.
   log.StartRun("/c.avi");
   log.AddError({"Exiting"});

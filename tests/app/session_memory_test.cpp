@@ -59,7 +59,8 @@ class SessionMemoryTest : public testing::Test {
     const std::string path = dir_.File("player" + seconds + ".sh");
     WriteFile(path, "#!/bin/sh\nexec " + ShellQuote(FAKE_CHILD) +
                         " --print ID_LENGTH=125.50 --print 'Starting playback...' --reply get_time_pos "
-                        "ANS_TIME_POSITION=" + seconds + " --reply 'volume 1 1' ID_EXIT=EOF --quit-on-line quit -- \"$@\"\n");
+                        "ANS_TIME_POSITION=" +
+                        seconds + " --reply 'volume 1 1' ID_EXIT=EOF --quit-on-line quit -- \"$@\"\n");
     chmod(path.c_str(), 0755);
     return path;
   }

@@ -21,7 +21,8 @@ TEST(SpeedSteps, TenPercentAtATimeWithinTheAcceptedRangeAndBackToNormal) {
   }
   // Steps up and as many down land on normal speed exactly, which hides the speed again.
   for (int steps : {1, 10, 15, 24}) {
-    for (auto [first, second] : {std::pair{&app::FasterRate, &app::SlowerRate}, std::pair{&app::SlowerRate, &app::FasterRate}}) {
+    for (auto [first, second] :
+         {std::pair{&app::FasterRate, &app::SlowerRate}, std::pair{&app::SlowerRate, &app::FasterRate}}) {
       float rate = app::kNormalRate;
       for (int i = 0; i < steps; ++i) rate = first(rate);
       EXPECT_NE(rate, app::kNormalRate);

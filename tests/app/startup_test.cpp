@@ -68,8 +68,8 @@ long WindowPid(Display* display, Window window) {
   int format = 0;
   unsigned long items = 0, remaining = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
-                         &type, &format, &items, &remaining, &data) != Success ||
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                         &format, &items, &remaining, &data) != Success ||
       !data)
     return 0;
   std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
@@ -112,7 +112,8 @@ TEST(StartUp, ProgramShowsItsWindowAndEndsWhenTheWindowIsClosed) {
   ASSERT_TRUE(program.Started());
 
   Window window = 0;
-  ASSERT_TRUE(WaitUntil([&] { return program.Ended() || (window = FindWindow(display.get(), program.Pid(), kProduct)) != 0; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return program.Ended() || (window = FindWindow(display.get(), program.Pid(), kProduct)) != 0; }));
   ASSERT_NE(window, 0u) << "the program ended without showing its window";
 
   // No window manager runs here, so the window sits exactly where the program put it.

@@ -46,13 +46,8 @@ TEST(FormatTime, ShowsSecondsAsTimeOfDay) {
 
 TEST(FormatTime, NegativeShowsItsMagnitude) {
   const FormatCase cases[] = {
-      {-1.0f, "00:00:01,000"},
-      {-12.3f, "00:00:12,300"},
-      {-0.0004f, "00:00:00,000"},
-      {-0.0005f, "00:00:00,001"},
-      {-0.0f, "00:00:00,000"},
-      {-90061.5f, "01:01:01,496"},
-      {-86400.0f, "00:00:00,000"},
+      {-1.0f, "00:00:01,000"}, {-12.3f, "00:00:12,300"},    {-0.0004f, "00:00:00,000"},  {-0.0005f, "00:00:00,001"},
+      {-0.0f, "00:00:00,000"}, {-90061.5f, "01:01:01,496"}, {-86400.0f, "00:00:00,000"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatTime(c.seconds), c.shown) << "seconds " << c.seconds;
 }
@@ -138,26 +133,57 @@ TEST(ReadTimeOfDay, ReadsOneToThreeFieldsAndMilliseconds) {
 TEST(ReadTimeOfDay, RefusesWhatIsNoTimeOfDay) {
   const char* const refused[] = {
       // Nothing to read.
-      "", "   ",
+      "",
+      "   ",
       // Begins or ends with a separator.
-      ":1:2", ".5", "1:2:", "1:2:3.", " 1: ", "1:2:3. ",
+      ":1:2",
+      ".5",
+      "1:2:",
+      "1:2:3.",
+      " 1: ",
+      "1:2:3. ",
       // A blank ends a number: two digit groups with only blanks between.
-      "1 2", "12:3 4", "1:2:3.4 5",
+      "1 2",
+      "12:3 4",
+      "1:2:3.4 5",
       // Empty fields.
-      "1::2", "::", "1:2::3",
+      "1::2",
+      "::",
+      "1:2::3",
       // Milliseconds only after all three fields; one millisecond part.
-      "1.5", "1:2.5", "1:2:3.4.5", "1:2:3:4",
+      "1.5",
+      "1:2.5",
+      "1:2:3.4.5",
+      "1:2:3:4",
       // Ranges, each at its bound.
-      "24", "24:00:00", "0:60", "0:0:60",
+      "24",
+      "24:00:00",
+      "0:60",
+      "0:0:60",
       // Digits after the leading zeros: two for h, m, s, three for ms.
-      "100", "0:100", "0:0:100", "0:0:0.1000", "00123",
+      "100",
+      "0:100",
+      "0:0:100",
+      "0:0:0.1000",
+      "00123",
       "1:2:99999999999999999999",
       // A comma is not read here; the caller turns it into ".".
       "00:01:00,000",
       // Signs, 12-hour markers, other separators, other characters.
-      "-1", "+1", "1:-2", "1 PM", "1:2:3 AM", "1h", "1;2", "1/2", "x", "1:2:3.4x",
+      "-1",
+      "+1",
+      "1:-2",
+      "1 PM",
+      "1:2:3 AM",
+      "1h",
+      "1;2",
+      "1/2",
+      "x",
+      "1:2:3.4x",
       // Non-ASCII digits (Arabic-Indic one, fullwidth one) and a non-breaking space.
-      "\xD9\xA1", "\xEF\xBC\x91", "1\xC2\xA0:2",
+      "\xD9\xA1",
+      "\xEF\xBC\x91",
+      "1\xC2\xA0:2",
   };
   for (const char* text : refused) {
     SCOPED_TRACE(text);

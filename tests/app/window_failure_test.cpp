@@ -109,11 +109,11 @@ TEST_P(PlayerEndsBySignal, IsToldWithTheLineNamingTheSignal) {
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, PlayerEndsBySignal,
-    testing::Values(SignalCase{"Crash", SIGSEGV, "MPlayer interrupted by signal 11 in module: "},
-                    SignalCase{"Killed", SIGKILL, "MPlayer a été arrêté par le signal 9 (Killed)."}),
-    [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Window, PlayerEndsBySignal,
+                         testing::Values(SignalCase{"Crash", SIGSEGV, "MPlayer interrupted by signal 11 in module: "},
+                                         SignalCase{"Killed", SIGKILL,
+                                                    "MPlayer a été arrêté par le signal 9 (Killed)."}),
+                         [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.Name); });
 
 using UserStop = WindowTest;
 

@@ -41,8 +41,8 @@ inline void Wheel(GtkWidget* widget, int steps) {
 
 // The events of a double-click of the first button, in the order GDK makes them.
 inline void DoubleClick(GtkWidget* widget) {
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS,
-                            GDK_BUTTON_RELEASE}) {
+  for (GdkEventType type :
+       {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE, GDK_BUTTON_PRESS, GDK_2BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);
     event->button.window = GDK_WINDOW(g_object_ref(widget->window));
     event->button.time = GDK_CURRENT_TIME;

@@ -77,9 +77,9 @@ TEST_F(PausedPicture, IsDrawnAgainAtEveryNewSizeWithBlackBesideIt) {
       const Box box = PictureBox(seen);
       return seen.Width == viewWidth && box.Height() >= viewHeight - 2 && std::abs(box.Left - left) <= 3 &&
              std::abs(box.Width() - pictureWidth) <= 4;
-    })) << "no picture of " << pictureWidth << "x" << viewHeight << " at " << left << "; seen "
-        << PictureBox(seen).Left << "," << PictureBox(seen).Top << " " << PictureBox(seen).Width() << "x"
-        << PictureBox(seen).Height();
+    })) << "no picture of "
+        << pictureWidth << "x" << viewHeight << " at " << left << "; seen " << PictureBox(seen).Left << ","
+        << PictureBox(seen).Top << " " << PictureBox(seen).Width() << "x" << PictureBox(seen).Height();
     EXPECT_EQ(NotBlackOutside(seen, left - 3, left + pictureWidth + 3), 0) << "the bands beside it are not black";
     EXPECT_TRUE(Control->Paused());
     EXPECT_EQ(Control->Position(), position);
@@ -102,7 +102,8 @@ TEST_F(SmallWindow, StopsAtASizeMPlayerSurvivesWithTheLabelsApart) {
     ASSERT_TRUE(WaitUntil([&] {
       return Form->Height() == std::max(height, app::kMinimumWindowHeight) &&
              Form->Width() == std::max(width, app::kMinimumWindowWidth);
-    })) << Form->Width() << "x" << Form->Height();
+    })) << Form->Width()
+        << "x" << Form->Height();
     EXPECT_EQ(Control->Height(), std::max(height - 102, app::kMinimumViewHeight));
     // Several polls at that size: MPlayer plays on.
     const float before = Control->Position();

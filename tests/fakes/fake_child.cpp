@@ -175,7 +175,8 @@ std::string DescribeSignals() {
   sigprocmask(SIG_BLOCK, nullptr, &blocked);
   std::string numbers;
   for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
-    if (sigismember(&blocked, signalNumber) == 1) numbers += (numbers.empty() ? "" : ",") + std::to_string(signalNumber);
+    if (sigismember(&blocked, signalNumber) == 1)
+      numbers += (numbers.empty() ? "" : ",") + std::to_string(signalNumber);
   }
   return text + "\nblocked=" + (numbers.empty() ? "none" : numbers) + "\n";
 }

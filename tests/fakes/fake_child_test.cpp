@@ -21,7 +21,7 @@ TEST(FakeChild, ReplaysATranscriptByteForByteAndEndsAsRecorded) {
   };
   const TCase cases[] = {
       {"eof_short05_default", 0},
-      {"badwid_pulse", 1 << 8},     // crashed in the -wid window, exit code 1
+      {"badwid_pulse", 1 << 8},  // crashed in the -wid window, exit code 1
       {"stop_like_control_default", SIGPIPE},
   };
   for (const TCase& c : cases) {
@@ -41,10 +41,28 @@ TEST(FakeChild, RecordsAndAnswersCommandsWhileReplaying) {
   const std::string record = dir.File("commands");
   // Started with MPlayer's words around its own options, as the player control starts it. The replay is
   // slowed down a hundredfold so that the recorded end does not come before our commands.
-  toolkit::TProcessUTF8 process = FakeChild({"-slave", "-quiet", "-identify", "-volume", "150", "-vf", "screenshot",
-                                             "-wid", "4194305", "--replay", Transcript("eof_short05_default.log"),
-                                             "--time-scale", "100", "--record", record, "--reply", "get_time_pos",
-                                             "ANS_TIME_POSITION=0.3", "--quit-on-line", "quit", "-vo", "x11",
+  toolkit::TProcessUTF8 process = FakeChild({"-slave",
+                                             "-quiet",
+                                             "-identify",
+                                             "-volume",
+                                             "150",
+                                             "-vf",
+                                             "screenshot",
+                                             "-wid",
+                                             "4194305",
+                                             "--replay",
+                                             Transcript("eof_short05_default.log"),
+                                             "--time-scale",
+                                             "100",
+                                             "--record",
+                                             record,
+                                             "--reply",
+                                             "get_time_pos",
+                                             "ANS_TIME_POSITION=0.3",
+                                             "--quit-on-line",
+                                             "quit",
+                                             "-vo",
+                                             "x11",
                                              "/home/viewer/Videos/samples/short05.avi"});
   process.Execute();
   ASSERT_TRUE(process.WriteInput("pausing_keep_force get_time_pos\n"));

@@ -36,7 +36,8 @@ class OpenPlayStop : public WindowTest {
     ASSERT_NE(pid, 0);
     if (startOutputBytes > 0) {
       ASSERT_TRUE(WaitUntil([&] {
-        return Plays > plays || !Control->PlayerProcess() || Control->PlayerProcess()->OutputAvailable() >= startOutputBytes;
+        return Plays > plays || !Control->PlayerProcess() ||
+               Control->PlayerProcess()->OutputAvailable() >= startOutputBytes;
       }));
       if (Plays == plays) Control->PollTimerTick(Control->PollTimer());
     }

@@ -60,8 +60,7 @@ using PlayerEndingBeforePlayback = WindowTest;
 
 TEST_F(PlayerEndingBeforePlayback, ShowsNoPositionThoughALengthWasReported) {
   Control->SetPlayerPath(FAKE_CHILD);
-  Control->SetStartArguments(Control->StartArguments() +
-                             " --print ID_LENGTH=1.00 --sleep-ms 1500 --print ID_EXIT=EOF");
+  Control->SetStartArguments(Control->StartArguments() + " --print ID_LENGTH=1.00 --sleep-ms 1500 --print ID_EXIT=EOF");
   std::vector<float> positions;
   Control->OnPlaying = [this, window = Control->OnPlaying, &positions](toolkit::TObject* sender, float position) {
     window(sender, position);
@@ -77,11 +76,11 @@ TEST_F(PlayerEndingBeforePlayback, ShowsNoPositionThoughALengthWasReported) {
   EXPECT_TRUE(WaitUntil([&] { return Collected(pid); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, UnplayableMedia,
-    testing::Values(MediaCase{"NotMedia", Media::NotMedia}, MediaCase{"MissingFile", Media::Missing},
-                    MediaCase{"SoundWithoutOutput", Media::SoundWithoutOutput}),
-    PrintName);
+INSTANTIATE_TEST_SUITE_P(Faults, UnplayableMedia,
+                         testing::Values(MediaCase{"NotMedia", Media::NotMedia},
+                                         MediaCase{"MissingFile", Media::Missing},
+                                         MediaCase{"SoundWithoutOutput", Media::SoundWithoutOutput}),
+                         PrintName);
 
 }  // namespace
 }  // namespace faults

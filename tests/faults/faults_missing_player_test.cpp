@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>

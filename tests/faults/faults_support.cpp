@@ -94,7 +94,9 @@ std::size_t PipeCapacity() {
 
 // ---- Heartbeat ----
 
-Heartbeat::Heartbeat() : last_(std::chrono::steady_clock::now()) { source_ = g_timeout_add(10, &Heartbeat::Beat, this); }
+Heartbeat::Heartbeat() : last_(std::chrono::steady_clock::now()) {
+  source_ = g_timeout_add(10, &Heartbeat::Beat, this);
+}
 
 Heartbeat::~Heartbeat() { g_source_remove(source_); }
 
@@ -157,7 +159,8 @@ void WindowTest::SetUp() {
 
   Form->Show();
   ASSERT_TRUE(WaitUntil([&] {
-    return Control->HandleAllocated() && GTK_WIDGET_REALIZED(Control->Handle()) && surfacetest::SurfaceXid(*Control) != 0;
+    return Control->HandleAllocated() && GTK_WIDGET_REALIZED(Control->Handle()) &&
+           surfacetest::SurfaceXid(*Control) != 0;
   })) << "the player view never got an X window";
 }
 

@@ -10,16 +10,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/main_form.h"
-#include "tests/support/process_probe.h"
 #include "tests/support/gtk_test_support.h"
+#include "tests/support/process_probe.h"
 #include "toolkit/application.h"
 
 namespace faults {

@@ -49,10 +49,10 @@ TEST(DesktopEntry, NamesAMediaTypeForEveryExtensionOfTheOpenDialog) {
       gchar* content_type = g_content_type_guess(name.c_str(), nullptr, 0, nullptr);
       gchar* mime = g_content_type_get_mime_type(content_type);
       const std::string type = mime ? mime : "";
-      const bool named = offered.count(type) > 0 ||
-                         std::any_of(offered.begin(), offered.end(), [&](const std::string& o) {
-                           return g_content_type_is_a(content_type, o.c_str());
-                         });
+      const bool named =
+          offered.count(type) > 0 || std::any_of(offered.begin(), offered.end(), [&](const std::string& o) {
+            return g_content_type_is_a(content_type, o.c_str());
+          });
       EXPECT_TRUE(named) << pattern << " is " << type << ", which MimeType does not name";
       g_free(mime);
       g_free(content_type);

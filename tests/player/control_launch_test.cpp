@@ -76,10 +76,9 @@ TEST_F(ControlLaunch, ChildGetsEachArgumentWholeAndTheLineIsLoggedAndFedBack) {
 
   const std::string xid = std::to_string(SurfaceXid());
   ASSERT_NE(xid, "0");
-  const std::vector<std::string> expected = {kFake,       "-slave",     "-quiet",    "-identify", "-volume",
-                                             "42",        "-vf",        "screenshot", "-wid",     xid,
-                                             "--argv-to", argvFile,     "--",        "one two",   "three  four",
-                                             "five",      media};
+  const std::vector<std::string> expected = {kFake, "-slave",     "-quiet",      "-identify", "-volume",   "42",
+                                             "-vf", "screenshot", "-wid",        xid,         "--argv-to", argvFile,
+                                             "--",  "one two",    "three  four", "five",      media};
   EXPECT_EQ(WaitForArgv(argvFile, expected.size()), expected);
 
   const std::string rendered = "-slave -quiet -identify -volume 42 -vf screenshot -wid " + xid + " --argv-to " +

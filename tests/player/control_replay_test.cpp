@@ -24,8 +24,8 @@ std::string Kind(const std::string& event) { return event.substr(0, event.find('
 
 // Within one tick the events come in this order, each at most once except OnGrabImage.
 void ExpectTickOrder(const std::vector<std::vector<std::string>>& ticks) {
-  const std::map<std::string, int> rank = {{"grab", 0},    {"feedback", 1}, {"error", 2},
-                                           {"play", 3},    {"playing", 4},  {"stop", 5}};
+  const std::map<std::string, int> rank = {{"grab", 0}, {"feedback", 1}, {"error", 2},
+                                           {"play", 3}, {"playing", 4},  {"stop", 5}};
   for (std::size_t t = 0; t < ticks.size(); ++t) {
     int last = -1;
     for (const std::string& event : ticks[t]) {

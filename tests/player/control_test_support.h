@@ -1,5 +1,6 @@
 // The harness of the player control tests: a shown form holding the control, the fake child started as
-// its player, the events the control raises in the order they come, and the debug lines it writes. Tests run under a private Xvfb (scripts/with-xvfb.sh).
+// its player, the events the control raises in the order they come, and the debug lines it writes. Tests run under a
+// private Xvfb (scripts/with-xvfb.sh).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,7 +24,9 @@ using namespace std::chrono_literals;
 inline const std::string kFake = FAKE_CHILD;
 
 // The transcripts of the real MPlayer that these tests replay (copied into the repository).
-inline std::string Transcript(const std::string& scenario) { return std::string(CONTROL_DATA) + "/" + scenario + ".log"; }
+inline std::string Transcript(const std::string& scenario) {
+  return std::string(CONTROL_DATA) + "/" + scenario + ".log";
+}
 
 using testsupport::SplitLines;
 

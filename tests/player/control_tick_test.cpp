@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -47,7 +47,9 @@ class ControlTickHandler : public ControlTest, public ::testing::WithParamInterf
     if (event == "grab") {
       c.OnGrabImage = [act, record = c.OnGrabImage](toolkit::TObject* s, std::string f) { record(s, f), act(); };
     } else if (event == "feedback") {
-      c.OnFeedback = [act, record = c.OnFeedback](toolkit::TObject* s, toolkit::TStringList& l) { record(s, l), act(); };
+      c.OnFeedback = [act, record = c.OnFeedback](toolkit::TObject* s, toolkit::TStringList& l) {
+        record(s, l), act();
+      };
     } else if (event == "error") {
       c.OnError = [act, record = c.OnError](toolkit::TObject* s, toolkit::TStringList& l) { record(s, l), act(); };
     } else if (event == "play") {
@@ -80,9 +82,7 @@ TEST_P(ControlTickHandler, NoLaterEventOfThatTick) {
     if (done) return;
     done = true;
     switch (action) {
-      case TAction::Stop:
-        Control->Stop();
-        break;
+      case TAction::Stop: Control->Stop(); break;
       case TAction::Restart:
         // The new player prints nothing, so later ticks only poll.
         Control->SetStartArguments(RecordOption());
@@ -132,18 +132,15 @@ TEST_P(ControlTickHandler, NoLaterEventOfThatTick) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Handlers, ControlTickHandler,
-                         ::testing::Values(THandlerCase{"grab", TAction::Stop}, THandlerCase{"feedback", TAction::Stop},
-                                           THandlerCase{"error", TAction::Stop}, THandlerCase{"play", TAction::Stop},
-                                           THandlerCase{"playing", TAction::Stop},
-                                           THandlerCase{"grab", TAction::Destroy},
-                                           THandlerCase{"feedback", TAction::Destroy},
-                                           THandlerCase{"error", TAction::Destroy},
-                                           THandlerCase{"play", TAction::Destroy},
-                                           THandlerCase{"playing", TAction::Destroy},
-                                           THandlerCase{"grab", TAction::Restart},
-                                           THandlerCase{"feedback", TAction::Restart}),
-                         [](const auto& info) { return CaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, ControlTickHandler,
+    ::testing::Values(THandlerCase{"grab", TAction::Stop}, THandlerCase{"feedback", TAction::Stop},
+                      THandlerCase{"error", TAction::Stop}, THandlerCase{"play", TAction::Stop},
+                      THandlerCase{"playing", TAction::Stop}, THandlerCase{"grab", TAction::Destroy},
+                      THandlerCase{"feedback", TAction::Destroy}, THandlerCase{"error", TAction::Destroy},
+                      THandlerCase{"play", TAction::Destroy}, THandlerCase{"playing", TAction::Destroy},
+                      THandlerCase{"grab", TAction::Restart}, THandlerCase{"feedback", TAction::Restart}),
+    [](const auto& info) { return CaseName(info.param); });
 
 using ControlTick = ControlTest;
 

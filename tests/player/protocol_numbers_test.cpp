@@ -30,32 +30,28 @@ TEST_P(ReadNumberTest, ReadsOrFallsBack) {
   EXPECT_DOUBLE_EQ(player::ReadNumber(c.text, c.fallback), c.expected) << "text '" << c.text << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readable, ReadNumberTest,
-    testing::Values(NumberCase{"5.04", -1, 5.04}, NumberCase{"25.000", 0, 25.0},
-                    NumberCase{"0", -1, 0.0}, NumberCase{"-2.5", 0, -2.5},
-                    NumberCase{"+2.5", 0, 2.5}, NumberCase{"  \t 1.3", 0, 1.3},
-                    NumberCase{"7", 0, 7.0}, NumberCase{"5.", 0, 5.0}, NumberCase{".5", 0, 0.5},
-                    NumberCase{"1e3", 0, 1000.0}, NumberCase{"1.5E-2", 0, 0.015},
-                    NumberCase{"2e+1", 0, 20.0}, NumberCase{"1.e2", 0, 100.0},
-                    NumberCase{"150.000000", 100, 150.0}, NumberCase{"007.50", 0, 7.5}));
+INSTANTIATE_TEST_SUITE_P(Readable, ReadNumberTest,
+                         testing::Values(NumberCase{"5.04", -1, 5.04}, NumberCase{"25.000", 0, 25.0},
+                                         NumberCase{"0", -1, 0.0}, NumberCase{"-2.5", 0, -2.5},
+                                         NumberCase{"+2.5", 0, 2.5}, NumberCase{"  \t 1.3", 0, 1.3},
+                                         NumberCase{"7", 0, 7.0}, NumberCase{"5.", 0, 5.0}, NumberCase{".5", 0, 0.5},
+                                         NumberCase{"1e3", 0, 1000.0}, NumberCase{"1.5E-2", 0, 0.015},
+                                         NumberCase{"2e+1", 0, 20.0}, NumberCase{"1.e2", 0, 100.0},
+                                         NumberCase{"150.000000", 100, 150.0}, NumberCase{"007.50", 0, 7.5}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Unreadable, ReadNumberTest,
-    testing::Values(NumberCase{"", -1, -1}, NumberCase{"   ", 0, 0}, NumberCase{"5,04", -1, -1},
-                    NumberCase{"1,000.5", 9, 9}, NumberCase{"5.04 ", -1, -1},
-                    NumberCase{"5.04s", -1, -1}, NumberCase{"5.0.4", -1, -1},
-                    NumberCase{".", 3, 3}, NumberCase{"-", 3, 3}, NumberCase{"+-1", 3, 3},
-                    NumberCase{"--1", 3, 3}, NumberCase{"1e", 3, 3}, NumberCase{"1e+", 3, 3},
-                    NumberCase{"e5", 3, 3}, NumberCase{"inf", 3, 3}, NumberCase{"-infinity", 3, 3},
-                    NumberCase{"nan", 3, 3}, NumberCase{"0x1A", 3, 3}, NumberCase{"0x1p3", 3, 3},
-                    NumberCase{"\n5", 3, 3}, NumberCase{"5\n", 3, 3}, NumberCase{"yes", 3, 3},
-                    NumberCase{"1e999", 3, 3}, NumberCase{"-1e999", 3, 3},
-                    NumberCase{"property_unavailable", 100, 100}));
+INSTANTIATE_TEST_SUITE_P(Unreadable, ReadNumberTest,
+                         testing::Values(NumberCase{"", -1, -1}, NumberCase{"   ", 0, 0}, NumberCase{"5,04", -1, -1},
+                                         NumberCase{"1,000.5", 9, 9}, NumberCase{"5.04 ", -1, -1},
+                                         NumberCase{"5.04s", -1, -1}, NumberCase{"5.0.4", -1, -1},
+                                         NumberCase{".", 3, 3}, NumberCase{"-", 3, 3}, NumberCase{"+-1", 3, 3},
+                                         NumberCase{"--1", 3, 3}, NumberCase{"1e", 3, 3}, NumberCase{"1e+", 3, 3},
+                                         NumberCase{"e5", 3, 3}, NumberCase{"inf", 3, 3}, NumberCase{"-infinity", 3, 3},
+                                         NumberCase{"nan", 3, 3}, NumberCase{"0x1A", 3, 3}, NumberCase{"0x1p3", 3, 3},
+                                         NumberCase{"\n5", 3, 3}, NumberCase{"5\n", 3, 3}, NumberCase{"yes", 3, 3},
+                                         NumberCase{"1e999", 3, 3}, NumberCase{"-1e999", 3, 3},
+                                         NumberCase{"property_unavailable", 100, 100}));
 
-TEST(ReadNumberTest, NegativeZeroKeepsItsSign) {
-  EXPECT_TRUE(std::signbit(player::ReadNumber("-0", 5)));
-}
+TEST(ReadNumberTest, NegativeZeroKeepsItsSign) { EXPECT_TRUE(std::signbit(player::ReadNumber("-0", 5))); }
 
 struct WholeCase {
   std::string text;
@@ -70,16 +66,15 @@ TEST_P(ReadWholeTest, ReadsOrGivesZero) {
   EXPECT_EQ(player::ReadWhole(GetParam().text), GetParam().expected) << "text '" << GetParam().text << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReadWholeTest,
-    testing::Values(WholeCase{"320", 320}, WholeCase{"194848", 194848}, WholeCase{"-12", -12},
-                    WholeCase{"+12", 12}, WholeCase{"0", 0}, WholeCase{"0042", 42},
-                    WholeCase{"2147483647", 2147483647}, WholeCase{"-2147483648", INT32_MIN},
-                    WholeCase{"2147483648", 0}, WholeCase{"-2147483649", 0},
-                    WholeCase{"99999999999999999999", 0}, WholeCase{"", 0}, WholeCase{"+", 0},
-                    WholeCase{"-", 0}, WholeCase{"+-3", 0}, WholeCase{"++3", 0},
-                    WholeCase{"12.5", 0}, WholeCase{"12 ", 0}, WholeCase{" 12", 0},
-                    WholeCase{"1e3", 0}, WholeCase{"12a", 0}, WholeCase{"0x10", 0}));
+INSTANTIATE_TEST_SUITE_P(Table, ReadWholeTest,
+                         testing::Values(WholeCase{"320", 320}, WholeCase{"194848", 194848}, WholeCase{"-12", -12},
+                                         WholeCase{"+12", 12}, WholeCase{"0", 0}, WholeCase{"0042", 42},
+                                         WholeCase{"2147483647", 2147483647}, WholeCase{"-2147483648", INT32_MIN},
+                                         WholeCase{"2147483648", 0}, WholeCase{"-2147483649", 0},
+                                         WholeCase{"99999999999999999999", 0}, WholeCase{"", 0}, WholeCase{"+", 0},
+                                         WholeCase{"-", 0}, WholeCase{"+-3", 0}, WholeCase{"++3", 0},
+                                         WholeCase{"12.5", 0}, WholeCase{"12 ", 0}, WholeCase{" 12", 0},
+                                         WholeCase{"1e3", 0}, WholeCase{"12a", 0}, WholeCase{"0x10", 0}));
 
 struct VolumeCase {
   std::string text;
@@ -94,14 +89,13 @@ TEST_P(ReadVolumeTest, RoundsHalvesUp) {
   EXPECT_EQ(player::ReadVolume(GetParam().text), GetParam().expected) << "text '" << GetParam().text << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReadVolumeTest,
-    testing::Values(VolumeCase{"150.000000", 150}, VolumeCase{"79.000000", 79},
-                    VolumeCase{"49.5", 50}, VolumeCase{"49.4", 49}, VolumeCase{"0", 0},
-                    VolumeCase{"", 100}, VolumeCase{"79,5", 100}, VolumeCase{"abc", 100},
-                    // Negative values truncate toward zero after the half is added.
-                    VolumeCase{"-0.7", 0}, VolumeCase{"-1.7", -1},
-                    VolumeCase{"1e300", INT32_MAX}, VolumeCase{"-1e300", INT32_MIN}));
+INSTANTIATE_TEST_SUITE_P(Table, ReadVolumeTest,
+                         testing::Values(VolumeCase{"150.000000", 150}, VolumeCase{"79.000000", 79},
+                                         VolumeCase{"49.5", 50}, VolumeCase{"49.4", 49}, VolumeCase{"0", 0},
+                                         VolumeCase{"", 100}, VolumeCase{"79,5", 100}, VolumeCase{"abc", 100},
+                                         // Negative values truncate toward zero after the half is added.
+                                         VolumeCase{"-0.7", 0}, VolumeCase{"-1.7", -1}, VolumeCase{"1e300", INT32_MAX},
+                                         VolumeCase{"-1e300", INT32_MIN}));
 
 struct FormatCase {
   double value;
@@ -112,19 +106,16 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.text; }
 
 class FormatFixed3Test : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatFixed3Test, WritesThreeDecimals) {
-  EXPECT_EQ(player::FormatFixed3(GetParam().value), GetParam().text);
-}
+TEST_P(FormatFixed3Test, WritesThreeDecimals) { EXPECT_EQ(player::FormatFixed3(GetParam().value), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormatFixed3Test,
-    testing::Values(FormatCase{0.0, "0.000"}, FormatCase{1.5, "1.500"}, FormatCase{2.0, "2.000"},
-                    FormatCase{static_cast<float>(12.3456), "12.346"}, FormatCase{-3.25, "-3.250"},
-                    FormatCase{0.0004, "0.000"}, FormatCase{0.0006, "0.001"},
-                    FormatCase{-0.0004, "0.000"}, FormatCase{-0.0, "0.000"},
-                    FormatCase{-0.0006, "-0.001"}, FormatCase{1234567.0, "1234567.000"},
-                    FormatCase{100.0, "100.000"}, FormatCase{static_cast<float>(0.1), "0.100"},
-                    FormatCase{9.9996, "10.000"}));
+INSTANTIATE_TEST_SUITE_P(Table, FormatFixed3Test,
+                         testing::Values(FormatCase{0.0, "0.000"}, FormatCase{1.5, "1.500"}, FormatCase{2.0, "2.000"},
+                                         FormatCase{static_cast<float>(12.3456), "12.346"}, FormatCase{-3.25, "-3.250"},
+                                         FormatCase{0.0004, "0.000"}, FormatCase{0.0006, "0.001"},
+                                         FormatCase{-0.0004, "0.000"}, FormatCase{-0.0, "0.000"},
+                                         FormatCase{-0.0006, "-0.001"}, FormatCase{1234567.0, "1234567.000"},
+                                         FormatCase{100.0, "100.000"}, FormatCase{static_cast<float>(0.1), "0.100"},
+                                         FormatCase{9.9996, "10.000"}));
 
 TEST(FormatIntegerTest, WritesDecimal) {
   EXPECT_EQ(player::FormatInteger(0), "0");

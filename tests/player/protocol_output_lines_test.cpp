@@ -28,19 +28,16 @@ TEST_P(CutLinesTest, CutsAtEveryLineEnd) { EXPECT_EQ(player::CutLines(GetParam()
 INSTANTIATE_TEST_SUITE_P(
     Table, CutLinesTest,
     testing::Values(
-        CutCase{"Empty", "", {}},
-        CutCase{"NoLineEnd", "abc", {"abc"}},
-        CutCase{"FinalLfAddsNoEmptyLine", "a\nb\n", {"a", "b"}},
-        CutCase{"Cr", "a\rb", {"a", "b"}},
-        CutCase{"CrLfIsOneEnd", "a\r\nb\r\n", {"a", "b"}},
-        CutCase{"LfCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
-        CutCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-        CutCase{"EmptyLinesBetweenEnds", "\n\nx\n\n", {"", "", "x", ""}},
-        CutCase{"OnlyLf", "\n", {""}},
-        CutCase{"OnlyCr", "\r", {""}},
+        CutCase{"Empty", "", {}}, CutCase{"NoLineEnd", "abc", {"abc"}},
+        CutCase{"FinalLfAddsNoEmptyLine", "a\nb\n", {"a", "b"}}, CutCase{"Cr", "a\rb", {"a", "b"}},
+        CutCase{"CrLfIsOneEnd", "a\r\nb\r\n", {"a", "b"}}, CutCase{"LfCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
+        CutCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}}, CutCase{"EmptyLinesBetweenEnds", "\n\nx\n\n", {"", "", "x", ""}},
+        CutCase{"OnlyLf", "\n", {""}}, CutCase{"OnlyCr", "\r", {""}},
         CutCase{"TrailingPartialLine", "ID_LENGTH=5.04\n[swscaler @ 0x7f]", {"ID_LENGTH=5.04", "[swscaler @ 0x7f]"}},
         CutCase{"VolumeRedrawOfAudioOnlyMedia", "\x1b[A\r\x1b[KVolume: 79 %\n", {"\x1b[A", "\x1b[KVolume: 79 %"}},
-        CutCase{"NulAndUtf8Kept", std::string("a\0b\n\xc3\xa9t\xc3\xa9", 9), {std::string("a\0b", 3), "\xc3\xa9t\xc3\xa9"}}),
+        CutCase{"NulAndUtf8Kept",
+                std::string("a\0b\n\xc3\xa9t\xc3\xa9", 9),
+                {std::string("a\0b", 3), "\xc3\xa9t\xc3\xa9"}}),
     [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(LowerAsciiTest, LowersOnlyAsciiLetters) {
@@ -102,10 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Both prefixes share the keys.
         Answer("id_time_position=2", AnswerKey::TimePosition, "time_position", "2"),
-        Answer("ans_length=5", AnswerKey::Length, "length", "5"),
-        Answer("ans_=5", AnswerKey::Other, "", "5"),
-        Answer("id_=", AnswerKey::Other, "", ""),
-        Answer("ans_length=", AnswerKey::Length, "length", ""),
+        Answer("ans_length=5", AnswerKey::Length, "length", "5"), Answer("ans_=5", AnswerKey::Other, "", "5"),
+        Answer("id_=", AnswerKey::Other, "", ""), Answer("ans_length=", AnswerKey::Length, "length", ""),
         Answer("ans_path=/v/a=b.avi", AnswerKey::Other, "path", "/v/a=b.avi"),
         Answer("id_clip_info_name0=software", AnswerKey::Other, "clip_info_name0", "software"),
         Answer("ans_error=property_unavailable", AnswerKey::Other, "error", "property_unavailable"),
@@ -116,21 +111,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Classification runs on the lower-cased line only: capitals are not another key.
         Answer("ans_PAUSE=yes", AnswerKey::Other, "PAUSE", "yes")));
 
-INSTANTIATE_TEST_SUITE_P(
-    OtherLines, ClassifyLineTest,
-    testing::Values(NotAnswer("", LineKind::Other), NotAnswer("id_length", LineKind::Other),
-                    NotAnswer("=id_length=5", LineKind::Other), NotAnswer("=", LineKind::Other),
-                    NotAnswer("xid_length=5", LineKind::Other), NotAnswer(" id_length=5", LineKind::Other),
-                    NotAnswer("ans-volume=5", LineKind::Other), NotAnswer("id=5", LineKind::Other),
-                    NotAnswer("starting playback...", LineKind::StartingPlayback),
-                    NotAnswer("starting playback... ", LineKind::Other),
-                    NotAnswer("starting playback", LineKind::Other),
-                    NotAnswer("*** screenshot 'shot0001.png' ***", LineKind::Screenshot),
-                    NotAnswer("*** screenshot", LineKind::Screenshot),
-                    NotAnswer("** screenshot 'a.png'", LineKind::Other),
-                    NotAnswer("sending vfctrl_screenshot!", LineKind::VfctrlScreenshot),
-                    NotAnswer("sending vfctrl_screenshot! ", LineKind::Other),
-                    NotAnswer("opening video filter: [screenshot]", LineKind::Other)));
+INSTANTIATE_TEST_SUITE_P(OtherLines, ClassifyLineTest,
+                         testing::Values(NotAnswer("", LineKind::Other), NotAnswer("id_length", LineKind::Other),
+                                         NotAnswer("=id_length=5", LineKind::Other), NotAnswer("=", LineKind::Other),
+                                         NotAnswer("xid_length=5", LineKind::Other),
+                                         NotAnswer(" id_length=5", LineKind::Other),
+                                         NotAnswer("ans-volume=5", LineKind::Other), NotAnswer("id=5", LineKind::Other),
+                                         NotAnswer("starting playback...", LineKind::StartingPlayback),
+                                         NotAnswer("starting playback... ", LineKind::Other),
+                                         NotAnswer("starting playback", LineKind::Other),
+                                         NotAnswer("*** screenshot 'shot0001.png' ***", LineKind::Screenshot),
+                                         NotAnswer("*** screenshot", LineKind::Screenshot),
+                                         NotAnswer("** screenshot 'a.png'", LineKind::Other),
+                                         NotAnswer("sending vfctrl_screenshot!", LineKind::VfctrlScreenshot),
+                                         NotAnswer("sending vfctrl_screenshot! ", LineKind::Other),
+                                         NotAnswer("opening video filter: [screenshot]", LineKind::Other)));
 
 struct ImageNameCase {
   std::string lowered;
@@ -145,17 +140,16 @@ TEST_P(ScreenshotImageNameTest, TakesTheName) {
   EXPECT_EQ(player::ScreenshotImageName(GetParam().lowered), GetParam().name) << GetParam().lowered;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ScreenshotImageNameTest,
-    testing::Values(ImageNameCase{"*** screenshot 'shot0001.png' ***", "shot0001.png"},
-                    ImageNameCase{"*** screenshot 'a.b.png' ***", "a.b.p"},
-                    ImageNameCase{"*** screenshot 'shot0001' ***", ""},
-                    ImageNameCase{"*** screenshot", ""},
-                    ImageNameCase{"*** screenshot 'x.p", "x.p"},
-                    // A "." at byte 14 (D - 13 = 1) gives at most one byte from byte 17.
-                    ImageNameCase{"*** screensho. 'abc'", "a"},
-                    // "." at byte 12: D - 13 < 0, no name.
-                    ImageNameCase{"*** screens.t 'abc'", ""}));
+INSTANTIATE_TEST_SUITE_P(Table, ScreenshotImageNameTest,
+                         testing::Values(ImageNameCase{"*** screenshot 'shot0001.png' ***", "shot0001.png"},
+                                         ImageNameCase{"*** screenshot 'a.b.png' ***", "a.b.p"},
+                                         ImageNameCase{"*** screenshot 'shot0001' ***", ""},
+                                         ImageNameCase{"*** screenshot", ""},
+                                         ImageNameCase{"*** screenshot 'x.p", "x.p"},
+                                         // A "." at byte 14 (D - 13 = 1) gives at most one byte from byte 17.
+                                         ImageNameCase{"*** screensho. 'abc'", "a"},
+                                         // "." at byte 12: D - 13 < 0, no name.
+                                         ImageNameCase{"*** screens.t 'abc'", ""}));
 
 TEST(ScreenshotPathTest, JoinsWithOneSeparator) {
   EXPECT_EQ(player::ScreenshotPath("/home/u/shots", "shot0001.png"), "/home/u/shots/shot0001.png");

@@ -18,10 +18,14 @@ struct LineCase {
 std::string Visible(const std::string& text) {
   std::string shown;
   for (const char c : text) {
-    if (c == '\n') shown += "\\n";
-    else if (c == '\r') shown += "\\r";
-    else if (c == '\t') shown += "\\t";
-    else shown += c;
+    if (c == '\n')
+      shown += "\\n";
+    else if (c == '\r')
+      shown += "\\r";
+    else if (c == '\t')
+      shown += "\\t";
+    else
+      shown += c;
   }
   return shown;
 }
@@ -37,19 +41,15 @@ TEST_P(CommandLineForTest, PrefixesAndEndsTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineForTest,
     testing::Values(LineCase{"", ""}, LineCase{"quit", "pausing_keep_force quit\n"},
-                    LineCase{"get_time_pos", "pausing_keep_force get_time_pos\n"},
-                    LineCase{"pause", "pause\n"}, LineCase{"PAUSE", "PAUSE\n"},
-                    LineCase{"PaUsE", "PaUsE\n"},
+                    LineCase{"get_time_pos", "pausing_keep_force get_time_pos\n"}, LineCase{"pause", "pause\n"},
+                    LineCase{"PAUSE", "PAUSE\n"}, LineCase{"PaUsE", "PaUsE\n"},
                     LineCase{"pausing_keep seek 2.000 2", "pausing_keep seek 2.000 2\n"},
                     // MPlayer ignores this misspelt prefix, but the rule only looks at "paus".
                     LineCase{"Pausing_keep seek 1 2", "Pausing_keep seek 1 2\n"},
                     LineCase{"pausing_keep_force quit", "pausing_keep_force quit\n"},
-                    LineCase{"pau", "pausing_keep_force pau\n"},
-                    LineCase{" pause", "pausing_keep_force  pause\n"},
-                    LineCase{"quit\n", "pausing_keep_force quit\n"},
-                    LineCase{"\n", "pausing_keep_force \n"},
-                    LineCase{"quit\r", "pausing_keep_force quit\r\n"},
-                    LineCase{"pause\r\n", "pause\r\n"},
+                    LineCase{"pau", "pausing_keep_force pau\n"}, LineCase{" pause", "pausing_keep_force  pause\n"},
+                    LineCase{"quit\n", "pausing_keep_force quit\n"}, LineCase{"\n", "pausing_keep_force \n"},
+                    LineCase{"quit\r", "pausing_keep_force quit\r\n"}, LineCase{"pause\r\n", "pause\r\n"},
                     LineCase{"a\nb", "pausing_keep_force a\nb\n"}));
 
 struct QuoteCase {
@@ -68,22 +68,20 @@ TEST_P(QuoteIfNeededTest, QuotesSoMPlayerReadsTheName) {
 // Each row was checked against MPlayer 1.5 ("loadfile" of a real file with that name).
 INSTANTIATE_TEST_SUITE_P(
     Table, QuoteIfNeededTest,
-    testing::Values(
-        QuoteCase{"", ""}, QuoteCase{"/v/clip5.avi", "/v/clip5.avi"},
-        QuoteCase{"/v/vidéo_日本.mkv", "/v/vidéo_日本.mkv"},
-        QuoteCase{"/v/my clip.avi", "\"/v/my clip.avi\""},
-        QuoteCase{"/v/my clip \"quoted\" name.avi", "\"/v/my clip \\\"quoted\\\" name.avi\""},
-        QuoteCase{"a\\b c.avi", "\"a\\\\b c.avi\""},
-        QuoteCase{"a\\\"b c.avi", "\"a\\\\\\\"b c.avi\""},
-        // Without a blank, a quote inside the name and a tab inside it mean nothing to MPlayer.
-        QuoteCase{"q\"y.avi", "q\"y.avi"}, QuoteCase{"tab\tx.avi", "tab\tx.avi"},
-        // ...but a backslash is always an escape, and a leading quote or tab is a delimiter.
-        QuoteCase{"u\\v.avi", "\"u\\\\v.avi\""}, QuoteCase{"'s.avi", "\"'s.avi\""},
-        QuoteCase{"\"d.avi", "\"\\\"d.avi\""}, QuoteCase{"\tlead.avi", "\"\tlead.avi\""},
-        // A name ending in a backslash cannot be closed by a quote: every special byte is escaped.
-        QuoteCase{"endb\\", "endb\\\\"}, QuoteCase{"endb c\\", "endb\\ c\\\\"},
-        QuoteCase{" sp\\", "\\ sp\\\\"}, QuoteCase{"ta\til c\\", "ta\\\til\\ c\\\\"},
-        QuoteCase{"'q\" \\", "\\'q\\\"\\ \\\\"}));
+    testing::Values(QuoteCase{"", ""}, QuoteCase{"/v/clip5.avi", "/v/clip5.avi"},
+                    QuoteCase{"/v/vidéo_日本.mkv", "/v/vidéo_日本.mkv"},
+                    QuoteCase{"/v/my clip.avi", "\"/v/my clip.avi\""},
+                    QuoteCase{"/v/my clip \"quoted\" name.avi", "\"/v/my clip \\\"quoted\\\" name.avi\""},
+                    QuoteCase{"a\\b c.avi", "\"a\\\\b c.avi\""}, QuoteCase{"a\\\"b c.avi", "\"a\\\\\\\"b c.avi\""},
+                    // Without a blank, a quote inside the name and a tab inside it mean nothing to MPlayer.
+                    QuoteCase{"q\"y.avi", "q\"y.avi"}, QuoteCase{"tab\tx.avi", "tab\tx.avi"},
+                    // ...but a backslash is always an escape, and a leading quote or tab is a delimiter.
+                    QuoteCase{"u\\v.avi", "\"u\\\\v.avi\""}, QuoteCase{"'s.avi", "\"'s.avi\""},
+                    QuoteCase{"\"d.avi", "\"\\\"d.avi\""}, QuoteCase{"\tlead.avi", "\"\tlead.avi\""},
+                    // A name ending in a backslash cannot be closed by a quote: every special byte is escaped.
+                    QuoteCase{"endb\\", "endb\\\\"}, QuoteCase{"endb c\\", "endb\\ c\\\\"},
+                    QuoteCase{" sp\\", "\\ sp\\\\"}, QuoteCase{"ta\til c\\", "ta\\\til\\ c\\\\"},
+                    QuoteCase{"'q\" \\", "\\'q\\\"\\ \\\\"}));
 
 TEST(LoadFileCommandTest, QuotesTheNameAndRefusesLineEnds) {
   EXPECT_EQ(player::LoadFileCommand("/v/clip5.avi"), std::optional<std::string>("loadfile /v/clip5.avi"));

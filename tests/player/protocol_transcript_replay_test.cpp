@@ -50,7 +50,9 @@ std::string DecodeBytesLiteral(const std::string& literal) {
       case 'n': bytes += '\n'; break;
       case 'r': bytes += '\r'; break;
       case 't': bytes += '\t'; break;
-      case '\\': case '\'': case '"': bytes += e; break;
+      case '\\':
+      case '\'':
+      case '"': bytes += e; break;
       case 'x':
         bytes += static_cast<char>(HexValue(literal[i + 1]) * 16 + HexValue(literal[i + 2]));
         i += 2;
@@ -225,7 +227,8 @@ TEST(TranscriptReplayTest, MkvWithSoundTickByTick) {
   EXPECT_EQ(replay.status.Position, 0.3f);
   EXPECT_EQ(CountStartingWith(replay.keptLines, "ANS_volume="), 0);
   EXPECT_EQ(CountStartingWith(replay.keptLines, "ANS_TIME_POSITION="), 0);
-  EXPECT_EQ(CountStartingWith(replay.keptLines, "ID_FILENAME=/home/viewer/Videos/samples/vidéo_été_Ünïcödé_日本.mkv"), 1);
+  EXPECT_EQ(CountStartingWith(replay.keptLines, "ID_FILENAME=/home/viewer/Videos/samples/vidéo_été_Ünïcödé_日本.mkv"),
+            1);
 }
 
 TEST(TranscriptReplayTest, AviWithoutSoundAsOneRead) {

@@ -41,8 +41,8 @@ Pixels FromPixbuf(GdkPixbuf* pixbuf) {
 Pixels GrabDrawable(GdkDrawable* drawable) {
   int w = 0, h = 0;
   gdk_drawable_get_size(drawable, &w, &h);
-  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, drawable, gdk_drawable_get_colormap(drawable), 0, 0, 0,
-                                                   0, w, h);
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_get_from_drawable(nullptr, drawable, gdk_drawable_get_colormap(drawable), 0, 0, 0, 0, w, h);
   return FromPixbuf(pixbuf);
 }
 

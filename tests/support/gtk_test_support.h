@@ -19,7 +19,7 @@ namespace testsupport {
 struct Pixels {
   int Width = 0;
   int Height = 0;
-  std::vector<std::uint8_t> Rgb;  // Width * Height * 3
+  std::vector<std::uint8_t> Rgb;         // Width * Height * 3
   std::uint32_t At(int x, int y) const;  // 0xRRGGBB
 };
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <signal.h>
-#include <unistd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>

@@ -65,9 +65,8 @@ TEST(Canvas, LineLeavesOutItsEndPointAndKeepsEveryOtherPixelOfTheFullLine) {
   };
   // Width and height of the drawable: 161 x 91, room for the diagonals of a 160 x 90 control.
   const Case cases[] = {
-      {0, 5, 20, 5},    {3, 0, 3, 30},     {0, 0, 12, 12},   {0, 0, 10, 3},
-      {2, 1, 5, 17},    {20, 10, 3, 2},    {30, 2, 0, 9},    {0, 0, 160, 90},
-      {0, 90, 160, 0},  {7, 40, 150, 41},  {1, 1, 2, 2},
+      {0, 5, 20, 5}, {3, 0, 3, 30},   {0, 0, 12, 12},  {0, 0, 10, 3},    {2, 1, 5, 17}, {20, 10, 3, 2},
+      {30, 2, 0, 9}, {0, 0, 160, 90}, {0, 90, 160, 0}, {7, 40, 150, 41}, {1, 1, 2, 2},
   };
   Owned<TWinControl> control = MakeComponent<TWinControl>();
   for (const Case& c : cases) {

@@ -115,7 +115,8 @@ struct ExposeCounter {
   gulong Id;
   explicit ExposeCounter(GtkWidget* widget)
       : Widget(widget),
-        Id(g_signal_connect_after(widget, "expose-event", G_CALLBACK(+[](GtkWidget*, GdkEventExpose*, gpointer self) -> gboolean {
+        Id(g_signal_connect_after(widget, "expose-event",
+                                  G_CALLBACK(+[](GtkWidget*, GdkEventExpose*, gpointer self) -> gboolean {
                                     ++static_cast<ExposeCounter*>(self)->Count;
                                     return FALSE;
                                   }),
@@ -178,9 +179,7 @@ TEST(Layout, ResizingTheWindowChangesOnlyTheMiddleAndTheRightLabelFollowsTheEdge
   MainWindowShape w;
   ASSERT_NO_FATAL_FAILURE(w.ShowAndWait());
   const int left_width = w.Left->Width(), right_width = w.Right->Width();
-  const struct {
-    int width, height;
-  } sizes[] = {{800, 420}, {400, 200}, {200, 110}, {600, 300}};
+  const struct { int width, height; } sizes[] = {{800, 420}, {400, 200}, {200, 110}, {600, 300}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(Text(0, 0, s.width, s.height));
     const int resizes_before = w.ResizeCount;

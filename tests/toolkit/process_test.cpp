@@ -46,8 +46,8 @@ std::map<int, std::string> ParseDescriptors(const std::string& listing) {
 }
 
 std::size_t OpenDescriptorCount() {
-  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                std::filesystem::directory_iterator()));
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
 TEST(Process, AnObjectThatNeverStartedOffersNothing) {

@@ -124,7 +124,8 @@ TEST(Redraw, APanelDrawnAgainInPartKeepsItsEdges) {
   Bar bar;
   GtkWidget* panel = bar.Panel->Handle();
   int paints = 0;
-  g_signal_connect_after(panel, "expose-event", G_CALLBACK(+[](GtkWidget*, GdkEventExpose*, gpointer counter) -> gboolean {
+  g_signal_connect_after(panel, "expose-event",
+                         G_CALLBACK(+[](GtkWidget*, GdkEventExpose*, gpointer counter) -> gboolean {
                            ++*static_cast<int*>(counter);
                            return FALSE;
                          }),

@@ -66,10 +66,12 @@ std::vector<std::string> ReadArguments(pid_t pid) {
 std::vector<std::string> ProcessArguments(pid_t pid) {
   std::vector<std::string> arguments;
   // While the new program is being loaded its argument area is briefly empty.
-  testsupport::WaitUntil([&] {
-    arguments = ReadArguments(pid);
-    return !arguments.empty();
-  }, std::chrono::seconds(10));
+  testsupport::WaitUntil(
+      [&] {
+        arguments = ReadArguments(pid);
+        return !arguments.empty();
+      },
+      std::chrono::seconds(10));
   return arguments;
 }
 

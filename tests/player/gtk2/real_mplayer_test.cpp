@@ -75,8 +75,7 @@ class RealMPlayer : public testing::Test {
   }
 
   // Starts the clip `file` and returns the player's process id once MPlayer runs.
-  pid_t Start(player::TMPlayerControl& control, const std::string& file,
-              const std::string& arguments = kAppArguments) {
+  pid_t Start(player::TMPlayerControl& control, const std::string& file, const std::string& arguments = kAppArguments) {
     control.SetStartArguments(arguments);
     control.SetFilename(file);
     control.Play();
@@ -107,11 +106,13 @@ class RealMPlayer : public testing::Test {
     const std::size_t from = feedback_.size();
     control.SendPlayerCommand("get_property pause");
     std::string answer;
-    WaitUntil([&] {
-      for (std::size_t i = from; i < feedback_.size(); ++i)
-        if (feedback_[i].starts_with("ANS_pause=")) answer = feedback_[i];
-      return !answer.empty();
-    }, std::chrono::seconds(10));
+    WaitUntil(
+        [&] {
+          for (std::size_t i = from; i < feedback_.size(); ++i)
+            if (feedback_[i].starts_with("ANS_pause=")) answer = feedback_[i];
+          return !answer.empty();
+        },
+        std::chrono::seconds(10));
     return answer;
   }
 

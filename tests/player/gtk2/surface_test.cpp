@@ -135,7 +135,8 @@ TEST(PlayerSurface, InDesignModeAnOrdinaryWidgetShowsThePlaceholder) {
   })) << "no placeholder in the design-mode window";
 
   // Silver fill away from the lines.
-  for (auto [x, y] : std::array<std::pair<int, int>, 4>{{{W / 2, H / 4}, {W / 2, 3 * H / 4}, {W / 4, H / 2}, {3 * W / 4, H / 2}}})
+  for (auto [x, y] :
+       std::array<std::pair<int, int>, 4>{{{W / 2, H / 4}, {W / 2, 3 * H / 4}, {W / 4, H / 2}, {3 * W / 4, H / 2}}})
     EXPECT_EQ(shot.At(x, y), kSilver) << x << "," << y;
   // Red outline: the rectangle ends one pixel inside the right and bottom edges.
   for (auto [x, y] : std::array<std::pair<int, int>, 4>{{{0, H / 3}, {W - 2, H / 3}, {W / 3, 0}, {W / 3, H - 2}}})
