@@ -7,8 +7,8 @@
 set -euo pipefail
 
 run_pkgs=(g++ cmake make pkg-config libgtk2.0-dev mplayer fonts-dejavu-core librsvg2-bin)
-test_pkgs=(xvfb xauth ffmpeg libgtest-dev libgmock-dev xdotool libxtst-dev locales desktop-file-utils appstream man-db groff-base lintian dpkg-dev openbox pulseaudio libasound2-plugins)
-bench_pkgs=(libbenchmark-dev valgrind strace clang libclang-rt-14-dev python3 clang-tidy clang-format)
+test_pkgs=(xvfb clang-format xauth ffmpeg libgtest-dev libgmock-dev xdotool libxtst-dev locales desktop-file-utils appstream man-db groff-base lintian dpkg-dev openbox pulseaudio libasound2-plugins)
+bench_pkgs=(libbenchmark-dev valgrind strace clang libclang-rt-14-dev python3 clang-tidy)
 
 case "${1:-run}" in
   run) want=("${run_pkgs[@]}") ;;
