@@ -1,5 +1,6 @@
-// The program's own window, started the way app/main.cpp starts it, with a remote control for
-// bench/overhead: it opens one clip when told to, through the open dialog or straight through the
+// The program's own window, started by the same code as app/main.cpp starts it (app::ProgramWindow:
+// the screenshot folder, the stored settings and positions, the recent files), with a remote control
+// for bench/overhead: it opens one clip when told to, through the open dialog or straight through the
 // calls "Ouvrir" makes after the dialog, and reports what the benchmark times.
 //
 //   vidmora_overhead_driver CLIP [dialog|direct]
@@ -22,7 +23,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/main_form.h"
+#include "app/window/playback_coordinator.h"
+#include "app/window/program_window.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -38,29 +40,25 @@ void Report(const std::string& line) {
   std::fflush(stdout);
 }
 
-class Driver {
+class Driver final : public app::PlaybackObserver {
  public:
   Driver(toolkit::TApplication& application, app::TForm1& form, std::string clip, bool viaDialog)
-      : application_(application), form_(form), clip_(std::move(clip)), via_dialog_(viaDialog) {
-    player::TMPlayerControl& player = *form_.MPlayerControl1;
-    // The window's handlers run first-hand; the driver only notes when they were called.
-    toolkit::TNotifyEvent onPlay = player.OnPlay;
-    player.OnPlay = [onPlay](toolkit::TObject* sender) {
-      Report("onplay " + std::to_string(Now(CLOCK_REALTIME)));
-      onPlay(sender);
-    };
-    toolkit::TNotifyEvent onStop = player.OnStop;
-    player.OnStop = [onStop](toolkit::TObject* sender) {
-      onStop(sender);
-      Report("stop " + std::to_string(Now(CLOCK_REALTIME)));
-    };
-    if (via_dialog_) {
-      form_.OpenDialog1->OnShow = [this](GtkWidget* dialog) {
-        dialog_ = dialog;
-        gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), clip_.c_str());
-        g_timeout_add(20, &Driver::AnswerDialog, this);
-      };
-    }
+      : application_(application),
+        form_(form),
+        clip_(std::move(clip)),
+        via_dialog_(viaDialog),
+        subscription_(form_.Playback().Watch(*this)) {}
+
+  // Told after the window's own parts have reacted.
+  void PlaybackStarted(const std::string&) override { Report("onplay " + std::to_string(Now(CLOCK_REALTIME))); }
+  void RunEnded(const std::string&, const player::TPlayerEnd&) override {
+    Report("stop " + std::to_string(Now(CLOCK_REALTIME)));
+  }
+  void OpenDialogShown(GtkWidget* dialog) override {
+    if (!via_dialog_) return;
+    dialog_ = dialog;
+    gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), clip_.c_str());
+    g_timeout_add(20, &Driver::AnswerDialog, this);
   }
 
   void Listen() {
@@ -121,11 +119,9 @@ class Driver {
     } else {
       // What BtOuvrirClick does once the dialog has returned the file.
       form_.OpenDialog1->FileName = clip_;
-      player.Stop();
-      player.SetFilename(form_.OpenDialog1->FileName);
       before = Now(CLOCK_MONOTONIC);
       beforeBoot = Now(CLOCK_BOOTTIME);
-      player.Play();
+      form_.Playback().PlayChosen(clip_);
     }
     const std::int64_t after = Now(CLOCK_MONOTONIC);
     const long child = player.PlayerProcess() ? static_cast<long>(player.PlayerProcess()->ProcessId()) : 0;
@@ -141,6 +137,7 @@ class Driver {
   GtkWidget* dialog_ = nullptr;
   std::int64_t accepted_mono_ = 0;
   std::int64_t accepted_boot_ = 0;
+  app::PlaybackSubscription subscription_;
 };
 
 }  // namespace
@@ -158,12 +155,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  auto* form = application.CreateForm<app::TForm1>();
+  app::ProgramWindow window(application);
   if (std::string(argv[1]) == "--print-filter") {
-    std::printf("%s\n", form->OpenDialog1->Filter.c_str());
+    std::printf("%s\n", window.Form().OpenDialog1->Filter.c_str());
     return 0;
   }
-  Driver driver(application, *form, argv[1], viaDialog);
+  Driver driver(application, window.Form(), argv[1], viaDialog);
   driver.Listen();
   application.Run();
   return 0;

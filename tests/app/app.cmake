@@ -1,14 +1,9 @@
 # Test programs of the main window (module app).
 
 # --- Time texts: formatting seconds, whole seconds, reading the jump button's caption. ---
-# Pure functions with no GTK or player behind them, so the test builds the one source itself and
-# does not wait on the rest of the window's library.
-add_executable(time_text_test
-  ${CMAKE_CURRENT_LIST_DIR}/time_text_test.cpp
-  ${CMAKE_SOURCE_DIR}/app/time_text.cpp
-)
-target_include_directories(time_text_test PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(time_text_test PRIVATE GTest::gtest_main)
+# Pure functions with no GTK or player behind them: the test links the logic room alone.
+add_executable(time_text_test ${CMAKE_CURRENT_LIST_DIR}/time_text_test.cpp)
+target_link_libraries(time_text_test PRIVATE vidmora_app_logic GTest::gtest_main)
 vidmora_gtests(time_text_test LABEL unit)
 # --- End of time texts. ---
 
@@ -21,7 +16,7 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/player_log_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speed_and_loop_test.cpp
 )
-target_link_libraries(app_text_test PRIVATE vidmora_app_text vidmora_test_base GTest::gtest_main)
+target_link_libraries(app_text_test PRIVATE vidmora_app_logic vidmora_test_base PkgConfig::GDK2 GTest::gtest_main)
 target_compile_definitions(app_text_test PRIVATE MANUAL_PAGE_SOURCE="${CMAKE_SOURCE_DIR}/data/vidmora.1.in")
 vidmora_gtests(app_text_test LABEL unit)
 
@@ -37,7 +32,7 @@ vidmora_gtests(program_command_line_test LABEL unit)
 # Real GTK widgets under Xvfb; the player control runs a small script that hands its options to the
 # fake child program, which records every command line the window's actions make the control send.
 add_executable(main_form_test ${CMAKE_CURRENT_LIST_DIR}/main_form_test.cpp)
-target_link_libraries(main_form_test PRIVATE vidmora_app vidmora_gtk_test_main)
+target_link_libraries(main_form_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
 target_compile_definitions(main_form_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
 add_dependencies(main_form_test fake_child)
 vidmora_gtests(main_form_test LABEL gtk FILTER "-MainFormTest.APausedPlayerCostsTheWindowNoXRequest"
@@ -46,7 +41,7 @@ vidmora_gtests_on_own_display(main_form_test LABEL gtk TESTS MainFormTest.APause
 
 # Keys, volume scale, wheel, list of files and drops of the main window, against the fake player.
 add_executable(everyday_controls_test ${CMAKE_CURRENT_LIST_DIR}/everyday_controls_test.cpp)
-target_link_libraries(everyday_controls_test PRIVATE vidmora_app vidmora_gtk_test_main)
+target_link_libraries(everyday_controls_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
 target_compile_definitions(everyday_controls_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
 add_dependencies(everyday_controls_test fake_child)
 vidmora_gtests(everyday_controls_test LABEL gtk PROPERTIES TIMEOUT 120)
@@ -54,7 +49,7 @@ vidmora_gtests(everyday_controls_test LABEL gtk PROPERTIES TIMEOUT 120)
 find_package(X11 REQUIRED)
 # The same against the real MPlayer: its volume answers with PulseAudio and ALSA, a list of clips.
 add_executable(everyday_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/everyday_mplayer_test.cpp)
-target_link_libraries(everyday_mplayer_test PRIVATE vidmora_app vidmora_gtk_test_main)
+target_link_libraries(everyday_mplayer_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
 target_compile_definitions(everyday_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
 add_dependencies(everyday_mplayer_test vidmora_test_clips)
 vidmora_gtests(everyday_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
@@ -63,7 +58,7 @@ vidmora_gtests(everyday_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
 # other test's window; openbox comes from scripts/install-deps.sh test.
 find_program(VIDMORA_OPENBOX openbox REQUIRED)
 add_executable(fullscreen_test ${CMAKE_CURRENT_LIST_DIR}/fullscreen_test.cpp)
-target_link_libraries(fullscreen_test PRIVATE vidmora_app vidmora_gtk_test_main X11::X11)
+target_link_libraries(fullscreen_test PRIVATE vidmora_app_window vidmora_gtk_test_main X11::X11)
 add_test(NAME FullScreenTest.TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
           $<TARGET_FILE:fullscreen_test>)
@@ -81,7 +76,7 @@ vidmora_gtests(startup_test LABEL e2e PROPERTIES TIMEOUT 60)
 
 # --- Failed ends: MPlayer's reason in its recorded output, and the message built from an end. ---
 add_executable(playback_failure_test ${CMAKE_CURRENT_LIST_DIR}/playback_failure_test.cpp)
-target_link_libraries(playback_failure_test PRIVATE vidmora_app GTest::gtest_main)
+target_link_libraries(playback_failure_test PRIVATE vidmora_app_logic GTest::gtest_main)
 target_compile_definitions(playback_failure_test PRIVATE VIDMORA_END_DATA="${VIDMORA_TEST_DATA}/end")
 vidmora_gtests(playback_failure_test LABEL unit)
 # --- End of failed ends. ---
@@ -89,11 +84,11 @@ vidmora_gtests(playback_failure_test LABEL unit)
 # --- Speed, loop, screenshots, what is playing, MPlayer's log ---
 # The text of the "what is playing" window and the screenshot folder: no display, no player.
 add_executable(player_features_text_test ${CMAKE_CURRENT_LIST_DIR}/player_features_text_test.cpp)
-target_link_libraries(player_features_text_test PRIVATE vidmora_app vidmora_test_base GTest::gtest_main)
+target_link_libraries(player_features_text_test PRIVATE vidmora_app_window vidmora_test_base GTest::gtest_main)
 vidmora_gtests(player_features_text_test LABEL unit)
 # The keys against the real MPlayer: speed, loop, screenshots, the two windows.
 add_executable(player_features_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/player_features_mplayer_test.cpp)
-target_link_libraries(player_features_mplayer_test PRIVATE vidmora_app vidmora_gtk_test_main)
+target_link_libraries(player_features_mplayer_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
 target_compile_definitions(player_features_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}"
   VIDMORA_SOUND_ONLY="${CMAKE_SOURCE_DIR}/tests/data/media/audio5.ogg")
 add_dependencies(player_features_mplayer_test vidmora_test_clips)

@@ -1,5 +1,5 @@
 // The program's command line: what each list of words asks for, the usage text and the version.
-#include "app/command_line_options.h"
+#include "app/logic/command_line_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What a URI list dropped from a file manager asks to play, decoded as GLib decodes it.
-#include "app/dropped_files.h"
+#include "app/logic/dropped_files.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
-#include "app/window_look.h"
+#include "app/window/window_look.h"
 
 extern char** environ;
 

@@ -1,7 +1,7 @@
 // The main window's keys, volume scale, wheel, list of files and drops on a real display, against a
 // fake player that records every line it is sent and, for the list, plays "files" that end by
 // themselves.
-#include "app/everyday_controls.h"
+#include "app/window/everyday_controls.h"
 
 #include <sys/stat.h>
 
@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "app/main_form.h"
+#include "app/window/main_form.h"
+#include "app/window/playback_coordinator.h"
+#include "app/window/volume_control.h"
 #include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/text.h"
@@ -97,11 +99,13 @@ class EverydayControlsTest : public testing::Test {
     return {form_->BtOuvrir, form_->BtReculer, form_->BtAvancer, form_->BtPlay, form_->BtPosition};
   }
   app::EverydayControls& Everyday() { return form_->Everyday(); }
-  toolkit::TScale& Scale() { return *Everyday().VolumeScale(); }
+  app::PlaybackCoordinator& Playback() { return form_->Playback(); }
+  app::VolumeControl& Volume() { return form_->Volume(); }
+  toolkit::TScale& Scale() { return *Volume().Scale(); }
 
   void Play(const ScriptedPlayer& fake, std::vector<std::string> files) {
     player_->SetPlayerPath(fake.Path());
-    Everyday().PlayFiles(std::move(files));
+    Playback().PlayFiles(std::move(files));
     ASSERT_TRUE(player_->IsRunning());
   }
 
@@ -203,7 +207,7 @@ TEST_F(EverydayControlsTest, CtrlOOpensTheChooserAndItsCancelChangesNothing) {
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(player_->IsRunning());
   EXPECT_EQ(player_->Filename(), "/m/a.avi");
-  EXPECT_EQ(Everyday().Queue().Size(), 2u);
+  EXPECT_EQ(Playback().Queue().Size(), 2u);
 }
 
 // ---- Volume ----
@@ -296,7 +300,7 @@ TEST_F(EverydayControlsTest, FilesPlayOneAfterAnotherAndNAndPMoveInTheList) {
   player_->Stop();
   testsupport::PumpEvents();
   EXPECT_FALSE(player_->IsRunning());
-  EXPECT_EQ(Everyday().Queue().CurrentIndex(), 0u);
+  EXPECT_EQ(Playback().Queue().CurrentIndex(), 0u);
 }
 
 // ---- Drops ----
@@ -312,7 +316,7 @@ TEST_F(EverydayControlsTest, DroppedFilesReplaceTheListAndAnythingElseIsRefused)
   ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 2; }));
   EXPECT_EQ(fake.Starts().back(), "/m/Été \"n°1\".avi");
   EXPECT_EQ(player_->Filename(), "/m/Été \"n°1\".avi");
-  EXPECT_EQ(Everyday().Queue().Size(), 2u);
+  EXPECT_EQ(Playback().Queue().Size(), 2u);
   Press(*form_, GDK_n);
   EXPECT_EQ(player_->Filename(), "/m/100% b.mkv");
 
@@ -335,7 +339,7 @@ TEST_F(EverydayControlsTest, DroppedFilesReplaceTheListAndAnythingElseIsRefused)
     EXPECT_EQ(errors_, std::vector<std::string>{bad.message});
     EXPECT_TRUE(player_->IsRunning());
     EXPECT_EQ(player_->Filename(), "/m/100% b.mkv");
-    EXPECT_EQ(Everyday().Queue().Size(), 2u);
+    EXPECT_EQ(Playback().Queue().Size(), 2u);
   }
   EXPECT_EQ(fake.Starts().size(), starts);
 }
@@ -353,7 +357,7 @@ TEST(EverydayControlsCreation, NothingNativeIsMadeBeforeTheWindowShows) {
   TForm1* form = application->CreateForm<TForm1>();
   EXPECT_FALSE(form->HandleAllocated());
   EXPECT_FALSE(form->MPlayerControl1->HandleAllocated());
-  EXPECT_FALSE(form->Everyday().VolumeScale()->HandleAllocated());
+  EXPECT_FALSE(form->Volume().Scale()->HandleAllocated());
   form->Show();
   ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(form->MPlayerControl1->Handle()); }));
   Wheel(form->MPlayerControl1->Handle(), -1);

@@ -18,8 +18,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "app/everyday_controls.h"
-#include "app/main_form.h"
+#include "app/window/everyday_controls.h"
+#include "app/window/main_form.h"
+#include "app/window/playback_coordinator.h"
+#include "app/window/volume_control.h"
+#include "tests/app/playback_watch.h"
 #include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
 #include "toolkit/application.h"
@@ -95,8 +98,9 @@ class EverydayMPlayerTest : public testing::Test {
     application_->OnException = [this](TObject*, const std::exception& e) { errors_.push_back(e.what()); };
     form_ = application_->CreateForm<TForm1>();
     player_ = form_->MPlayerControl1;
-    player_->OnFeedback = [this](TObject*, toolkit::TStringList& lines) {
-      for (const std::string& line : lines.Items()) output_.push_back(line);
+    watch_.emplace(form_->Playback());
+    watch_->Output = [this](const std::vector<std::string>& lines) {
+      output_.insert(output_.end(), lines.begin(), lines.end());
     };
     form_->Show();
     ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(player_->Handle()); }));
@@ -108,14 +112,15 @@ class EverydayMPlayerTest : public testing::Test {
   }
   // The volume the player answered has reached the control and the scale shows it.
   bool VolumeSettled() {
-    return !player_->VolumeQueryPending() && form_->Everyday().VolumeScale()->Position() == player_->Volume() &&
-           form_->Everyday().VolumeScale()->DisplayedText() == std::to_string(player_->Volume());
+    return !player_->VolumeQueryPending() && form_->Volume().Scale()->Position() == player_->Volume() &&
+           form_->Volume().Scale()->DisplayedText() == std::to_string(player_->Volume());
   }
 
   std::vector<std::string> errors_, output_;
   TForm1* form_ = nullptr;
   player::TMPlayerControl* player_ = nullptr;
   std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::PlaybackWatch> watch_;
 };
 
 TEST_F(EverydayMPlayerTest, ScaleWheelAndMuteFollowMPlayersAnswersWithPulseAndAlsa) {
@@ -133,7 +138,7 @@ TEST_F(EverydayMPlayerTest, ScaleWheelAndMuteFollowMPlayersAnswersWithPulseAndAl
     SCOPED_TRACE(output);
     output_.clear();
     player_->SetStartArguments(std::string("-vo x11 -zoom -fs -ao ") + output);
-    form_->Everyday().PlayFiles({std::string(VIDMORA_CLIPS) + "/clip3.avi"});
+    form_->Playback().PlayFiles({std::string(VIDMORA_CLIPS) + "/clip3.avi"});
     ASSERT_TRUE(WaitUntil([&] { return player_->Duration() > 0.0f; }));
     // Paused, the short clip lasts as long as the test needs; MPlayer answers all the same.
     Press(*form_, GDK_space);
@@ -168,19 +173,19 @@ TEST_F(EverydayMPlayerTest, ScaleWheelAndMuteFollowMPlayersAnswersWithPulseAndAl
     }
     // MPlayer's own mute, shown on the scale; a volume change ends it in MPlayer and on the scale.
     Press(*form_, GDK_m);
-    EXPECT_EQ(form_->Everyday().VolumeScale()->DisplayedText(), app::kMutedText);
+    EXPECT_EQ(form_->Volume().Scale()->DisplayedText(), app::kMutedText);
     player_->SendPlayerCommand("get_property mute");
     EXPECT_TRUE(WaitUntil([&] { return Answered("ANS_mute=yes"); }));
     Press(*form_, GDK_slash);
     ASSERT_TRUE(WaitUntil([&] { return VolumeSettled(); }))
         << player_->Volume() << " pending " << player_->VolumeQueryPending() << " scale "
-        << form_->Everyday().VolumeScale()->Position() << " " << form_->Everyday().VolumeScale()->DisplayedText();
+        << form_->Volume().Scale()->Position() << " " << form_->Volume().Scale()->DisplayedText();
     player_->SendPlayerCommand("get_property mute");
     EXPECT_TRUE(WaitUntil([&] { return Answered("ANS_mute=no"); }));
     // Muted before the next start: the new player is muted at once.
     Press(*form_, GDK_m);
     output_.clear();
-    form_->Everyday().PlayFiles({std::string(VIDMORA_CLIPS) + "/clip3.avi"});
+    form_->Playback().PlayFiles({std::string(VIDMORA_CLIPS) + "/clip3.avi"});
     ASSERT_TRUE(WaitUntil([&] { return player_->Duration() > 0.0f; }));
     Press(*form_, GDK_space);
     player_->SendPlayerCommand("get_property mute");
@@ -203,17 +208,11 @@ TEST_F(EverydayMPlayerTest, AFailingFileInTheMiddleDoesNotStopTheList) {
   ASSERT_EQ(symlink(first.c_str(), last.c_str()), 0);
 
   std::vector<std::string> played, ended;
-  auto play = player_->OnPlay;
-  player_->OnPlay = [&, play](TObject* sender) {
-    play(sender);
-    played.push_back(player_->Filename());
+  watch_->Started = [&](const std::string& file) { played.push_back(file); };
+  watch_->Ended = [&](const std::string& file, const player::TPlayerEnd& end) {
+    if (!end.Requested) ended.push_back(file);
   };
-  auto stop = player_->OnStop;
-  player_->OnStop = [&, stop](TObject* sender) {
-    if (!player_->LastEnd().Requested) ended.push_back(player_->Filename());
-    stop(sender);
-  };
-  form_->Everyday().PlayFiles({first, missing, broken, last});
+  form_->Playback().PlayFiles({first, missing, broken, last});
   ASSERT_TRUE(WaitUntil([&] { return ended.size() == 4; }, std::chrono::seconds(60)));
   EXPECT_EQ(ended, (std::vector<std::string>{first, missing, broken, last}));
   EXPECT_EQ(played, (std::vector<std::string>{first, last}));

@@ -10,8 +10,8 @@
 // Before the X headers, whose macros (None, Bool) clash with their names.
 #include <gtest/gtest.h>
 
-#include "app/everyday_controls.h"
-#include "app/main_form.h"
+#include "app/window/everyday_controls.h"
+#include "app/window/main_form.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

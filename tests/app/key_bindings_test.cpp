@@ -1,6 +1,6 @@
 // The window's key table: which key press runs which action, and which are left to the focused
 // control.
-#include "app/key_bindings.h"
+#include "app/logic/key_bindings.h"
 
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/key_file_store.h"
+#include "app/storage/key_file_store.h"
 #include "tests/app/key_file_writer_texts.h"
 
 int main(int argc, char** argv) {

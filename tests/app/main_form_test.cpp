@@ -1,6 +1,6 @@
 // The main window on a real display: its composition and layout, and its handlers driving the player
 // control, which runs a fake player that records every command line it is sent.
-#include "app/main_form.h"
+#include "app/window/main_form.h"
 
 #include <sys/stat.h>
 
@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "app/time_text.h"
+#include "app/logic/time_text.h"
+#include "app/window/volume_control.h"
+#include "tests/app/playback_watch.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/text.h"
 #include "toolkit/application.h"
@@ -103,6 +105,7 @@ class MainFormTest : public testing::Test {
 
   // A fresh application and window, with nothing observed yet.
   void Renew() {
+    watch_.reset();
     application_.reset();
     errors_.clear();
     after_play_.clear();
@@ -126,21 +129,10 @@ class MainFormTest : public testing::Test {
   // Notes what the window shows right after its own handlers of OnPlay and OnStop ran, and every
   // position the control reports.
   void Observe() {
-    auto play = player_->OnPlay;
-    player_->OnPlay = [this, play](TObject* sender) {
-      play(sender);
-      after_play_.push_back(Displayed());
-    };
-    auto stop = player_->OnStop;
-    player_->OnStop = [this, stop](TObject* sender) {
-      stop(sender);
-      after_stop_.push_back(Displayed());
-    };
-    auto playing = player_->OnPlaying;
-    player_->OnPlaying = [this, playing](TObject* sender, float position) {
-      playing(sender, position);
-      reported_.push_back(position);
-    };
+    watch_.emplace(form_->Playback());
+    watch_->Started = [this](const std::string&) { after_play_.push_back(Displayed()); };
+    watch_->Ended = [this](const std::string&, const player::TPlayerEnd&) { after_stop_.push_back(Displayed()); };
+    watch_->Polls = [this](float position) { reported_.push_back(position); };
   }
 
   // Shows the window and plays a file on the fake player, as the open button does once a file is
@@ -157,6 +149,7 @@ class MainFormTest : public testing::Test {
   std::vector<std::string> errors_;
   std::vector<Shown> after_play_, after_stop_;
   std::vector<float> reported_;
+  std::optional<testsupport::PlaybackWatch> watch_;
   TForm1* form_ = nullptr;
   player::TMPlayerControl* player_ = nullptr;
   // Declared last, so that it goes before the observers' records it writes into.

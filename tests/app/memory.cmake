@@ -1,35 +1,24 @@
 # What the program remembers between runs: the stored files read and written without a display, and
 # the window remembering through them under Xvfb.
-add_executable(key_file_writer ${CMAKE_CURRENT_LIST_DIR}/key_file_writer.cpp ${CMAKE_SOURCE_DIR}/app/key_file_store.cpp)
-target_include_directories(key_file_writer PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(key_file_writer PRIVATE PkgConfig::GTK2)
+add_executable(key_file_writer ${CMAKE_CURRENT_LIST_DIR}/key_file_writer.cpp)
+target_link_libraries(key_file_writer PRIVATE vidmora_app_storage)
 
-add_executable(memory_files_test
-  ${CMAKE_CURRENT_LIST_DIR}/memory_files_test.cpp
-  ${CMAKE_SOURCE_DIR}/app/key_file_store.cpp
-  ${CMAKE_SOURCE_DIR}/app/key_file_text.cpp
-  ${CMAKE_SOURCE_DIR}/app/resume_positions.cpp
-  ${CMAKE_SOURCE_DIR}/app/settings.cpp
-)
-target_link_libraries(memory_files_test PRIVATE vidmora_test_support GTest::gtest_main)
+add_executable(memory_files_test ${CMAKE_CURRENT_LIST_DIR}/memory_files_test.cpp)
+target_link_libraries(memory_files_test PRIVATE vidmora_app_storage vidmora_test_support GTest::gtest_main)
 target_compile_definitions(memory_files_test PRIVATE KEY_FILE_WRITER="$<TARGET_FILE:key_file_writer>")
 add_dependencies(memory_files_test key_file_writer)
 vidmora_gtests(memory_files_test LABEL unit PROPERTIES TIMEOUT 120)
 
 # The window with its memory; the recent files go to a folder of the build, not the user's.
 add_executable(session_memory_test ${CMAKE_CURRENT_LIST_DIR}/session_memory_test.cpp)
-target_link_libraries(session_memory_test PRIVATE vidmora_memory vidmora_gtk_test_main)
+target_link_libraries(session_memory_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
 target_compile_definitions(session_memory_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
 add_dependencies(session_memory_test fake_child)
 vidmora_gtests(session_memory_test LABEL gtk PROPERTIES TIMEOUT 120
   ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/session_memory_data")
 
 # The program itself, several instances at once, under the end-to-end test's harness.
-add_executable(memory_program_test
-  ${CMAKE_CURRENT_LIST_DIR}/memory_program_test.cpp
-  ${CMAKE_SOURCE_DIR}/app/key_file_text.cpp
-  ${CMAKE_SOURCE_DIR}/app/settings.cpp
-)
-target_link_libraries(memory_program_test PRIVATE vidmora_e2e_harness)
+add_executable(memory_program_test ${CMAKE_CURRENT_LIST_DIR}/memory_program_test.cpp)
+target_link_libraries(memory_program_test PRIVATE vidmora_app_logic vidmora_e2e_harness)
 target_compile_definitions(memory_program_test PRIVATE VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
 vidmora_gtests(memory_program_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)

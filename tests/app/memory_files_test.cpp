@@ -17,9 +17,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/key_file_store.h"
-#include "app/resume_positions.h"
-#include "app/settings.h"
+#include "app/logic/resume_positions.h"
+#include "app/logic/settings.h"
+#include "app/storage/key_file_store.h"
 #include "tests/app/key_file_writer_texts.h"
 #include "tests/support/gtk_test_support.h"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "app/logic/settings.h"
 #include "tests/app/e2e_session.h"
 
 namespace {

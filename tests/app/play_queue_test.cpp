@@ -1,5 +1,5 @@
 // The list of files played one after another.
-#include "app/play_queue.h"
+#include "app/logic/play_queue.h"
 
 #include <gtest/gtest.h>
 

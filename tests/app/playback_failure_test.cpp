@@ -1,6 +1,6 @@
 // Which ends of the player are failures and what the window then says: MPlayer's reason picked out of
 // its recorded output, and the message built from a run's end.
-#include "app/playback_failure.h"
+#include "app/logic/playback_failure.h"
 
 #include <algorithm>
 #include <optional>

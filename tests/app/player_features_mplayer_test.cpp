@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "app/everyday_controls.h"
-#include "app/main_form.h"
-#include "app/playback_failure.h"
-#include "app/player_features.h"
-#include "app/screenshot_folder.h"
+#include "app/logic/playback_failure.h"
+#include "app/storage/screenshot_folder.h"
+#include "app/window/everyday_controls.h"
+#include "app/window/main_form.h"
+#include "app/window/playback_coordinator.h"
+#include "app/window/player_features.h"
+#include "tests/app/playback_watch.h"
 #include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
 #include "toolkit/application.h"
@@ -49,22 +51,15 @@ class PlayerFeaturesTest : public testing::Test {
     player_ = form_->MPlayerControl1;
     // No sound device is needed: the sound goes nowhere.
     player_->SetStartArguments("-vo x11 -zoom -fs -ao null");
-    auto feedback = player_->OnFeedback;
-    player_->OnFeedback = [this, feedback](TObject* sender, toolkit::TStringList& lines) {
-      if (feedback) feedback(sender, lines);
-      for (const std::string& line : lines.Items()) output_.push_back(line);
+    watch_.emplace(form_->Playback());
+    watch_->Output = [this](const std::vector<std::string>& lines) {
+      output_.insert(output_.end(), lines.begin(), lines.end());
     };
-    auto stop = player_->OnStop;
-    player_->OnStop = [this, stop](TObject* sender) {
-      if (stop) stop(sender);
+    watch_->Ended = [this](const std::string&, const player::TPlayerEnd& end) {
       ++stops_;
-      if (!player_->LastEnd().Requested) ++ended_by_itself_;
+      if (!end.Requested) ++ended_by_itself_;
     };
-    auto playing = player_->OnPlaying;
-    player_->OnPlaying = [this, playing](TObject* sender, float position) {
-      if (playing) playing(sender, position);
-      positions_.push_back(position);
-    };
+    watch_->Polls = [this](float position) { positions_.push_back(position); };
     form_->Show();
     ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(player_->Handle()); }));
   }
@@ -75,10 +70,10 @@ class PlayerFeaturesTest : public testing::Test {
     EXPECT_TRUE(errors_.empty()) << errors_.front();
   }
 
-  app::PlayerFeatures& Features() { return form_->Everyday().Features(); }
+  app::PlayerFeatures& Features() { return form_->Features(); }
   std::string Modes() { return Features().ModeLabel()->Caption(); }
   void Play(const std::string& file) {
-    form_->Everyday().PlayFiles({file});
+    form_->Playback().PlayFiles({file});
     ASSERT_TRUE(WaitUntil([&] { return player_->Duration() > 0.0f && !positions_.empty(); }));
   }
   bool Answered(const std::string& prefix) const {
@@ -92,6 +87,7 @@ class PlayerFeaturesTest : public testing::Test {
   TForm1* form_ = nullptr;
   player::TMPlayerControl* player_ = nullptr;
   std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::PlaybackWatch> watch_;
 };
 
 TEST_F(PlayerFeaturesTest, SpeedKeysChangeHowFastThePositionAdvancesAndANewFileStartsAtNormalSpeed) {
@@ -197,7 +193,7 @@ TEST_F(PlayerFeaturesTest, ScreenshotGoesToThePicturesFolderAndIsNamedInTheWindo
 
   TempDir home;
   const std::string pictures = home.File("Images");
-  Features().UseScreenshotFolder(app::PrepareScreenshotFolder(pictures, home.Path()));
+  form_->Playback().UseScreenshotFolder(app::PrepareScreenshotFolder(pictures, home.Path()));
   const std::string folder = pictures + "/Vidmora";
   EXPECT_EQ(player_->ImagePath(), folder);
 
@@ -206,9 +202,7 @@ TEST_F(PlayerFeaturesTest, ScreenshotGoesToThePicturesFolderAndIsNamedInTheWindo
     GtkWidget* Dialog = nullptr;
     std::string Folder;
   } seen;
-  auto shown = form_->OpenDialog1->OnShow;
-  form_->OpenDialog1->OnShow = [&seen, shown](GtkWidget* dialog) {
-    if (shown) shown(dialog);
+  watch_->DialogShown = [&seen](GtkWidget* dialog) {
     seen.Dialog = dialog;
     g_idle_add(
         +[](gpointer data) -> gboolean {
@@ -296,7 +290,7 @@ TEST_F(PlayerFeaturesTest, PlayerLogHoldsTheLastTwoRunsWithStandardErrorMarkedAn
   // The default sound output: on this machine MPlayer finds no sound device and says so on standard
   // error.
   player_->SetStartArguments("-vo x11 -zoom -fs");
-  form_->Everyday().PlayFiles({missing});
+  form_->Playback().PlayFiles({missing});
   ASSERT_TRUE(WaitUntil([&] { return stops_ == 1; }));
   EXPECT_TRUE(form_->FailureBar->Text().ends_with(std::string("\n") + app::kPlayerLogHint))
       << form_->FailureBar->Text();

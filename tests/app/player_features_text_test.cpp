@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/media_info.h"
-#include "app/screenshot_folder.h"
+#include "app/logic/media_info.h"
+#include "app/storage/screenshot_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/player_log.h"
+#include "app/logic/player_log.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // settings applied before the window shows, a fresh home changing nothing, a bad file said and kept
 // aside, a file started where it was left with the position shown at once, forgotten at its end, and
 // every file played in the recent files.
-#include "app/session_memory.h"
+#include "app/window/session_memory.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,9 +17,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "app/everyday_controls.h"
-#include "app/main_form.h"
-#include "app/resume_positions.h"
+#include "app/logic/resume_positions.h"
+#include "app/window/everyday_controls.h"
+#include "app/window/main_form.h"
+#include "app/window/volume_control.h"
+#include "tests/app/playback_watch.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/stderr_capture.h"
 #include "tests/support/text.h"
@@ -111,8 +113,8 @@ TEST_F(SessionMemoryTest, StoredSettingsAreAppliedBeforeTheWindowShows) {
   EXPECT_EQ(form_->MPlayerControl1->Volume(), 90);
   EXPECT_TRUE(form_->MPlayerControl1->Mute());
   // The scale shows both before the window does.
-  EXPECT_EQ(form_->Everyday().VolumeScale()->Position(), 90);
-  EXPECT_EQ(form_->Everyday().VolumeScale()->DisplayedText(), app::kMutedText);
+  EXPECT_EQ(form_->Volume().Scale()->Position(), 90);
+  EXPECT_EQ(form_->Volume().Scale()->DisplayedText(), app::kMutedText);
   EXPECT_EQ(form_->OpenDialog1->FilterIndex, 2);
   form_->Show();
   ASSERT_TRUE(WaitUntil([&] {
@@ -121,8 +123,8 @@ TEST_F(SessionMemoryTest, StoredSettingsAreAppliedBeforeTheWindowShows) {
     return w == 700 && h == 400;
   }));
   // Sound on again and a new volume: both are what the next start finds.
-  form_->Everyday().ToggleMute();
-  form_->Everyday().ChangeVolume(-5);
+  form_->Volume().ToggleMute();
+  form_->Volume().ChangeVolume(-5);
   form_->Close();
   EXPECT_NE(ReadFile(files_.Settings).find("Mute=false"), std::string::npos) << ReadFile(files_.Settings);
   EXPECT_NE(ReadFile(files_.Settings).find("Volume=85"), std::string::npos) << ReadFile(files_.Settings);
@@ -162,11 +164,8 @@ TEST_F(SessionMemoryTest, AFileStartsWhereItWasLeftShowsItAtOnceAndIsForgottenAt
   Remember();
   // Observed after the window's and the memory's own handlers.
   std::optional<std::string> shown_on_play;
-  auto play = form_->MPlayerControl1->OnPlay;
-  form_->MPlayerControl1->OnPlay = [&](TObject* sender) {
-    play(sender);
-    shown_on_play = form_->LbPos->Caption();
-  };
+  testsupport::PlaybackWatch watch(form_->Playback());
+  watch.Started = [&](const std::string&) { shown_on_play = form_->LbPos->Caption(); };
   form_->Show();
   Play(FakePlayer("40.00"), clip);
   ASSERT_TRUE(WaitUntil([&] { return shown_on_play.has_value(); }));

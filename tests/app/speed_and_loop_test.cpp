@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "app/speed_and_loop.h"
+#include "app/logic/speed_and_loop.h"
 #include "tests/support/comma_locale.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The window's time texts: seconds shown as "hh:nn:ss,zzz", whole seconds for the track bar, and
 // the jump button's caption read back as a time of day.
-#include "app/time_text.h"
+#include "app/logic/time_text.h"
 
 #include <gtest/gtest.h>
 

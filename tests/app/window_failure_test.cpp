@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "app/playback_failure.h"
+#include "app/logic/playback_failure.h"
 #include "tests/faults/faults_support.h"
 #include "tests/support/stderr_capture.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/main_form.h"
+#include "app/window/main_form.h"
 
 namespace windowinput {
 

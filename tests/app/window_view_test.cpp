@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "app/window_look.h"
+#include "app/window/window_look.h"
 #include "tests/faults/faults_support.h"
 #include "tests/player/gtk2/player_view_fixture.h"
 

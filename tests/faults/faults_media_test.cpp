@@ -62,8 +62,7 @@ TEST_F(PlayerEndingBeforePlayback, ShowsNoPositionThoughALengthWasReported) {
   Control->SetPlayerPath(FAKE_CHILD);
   Control->SetStartArguments(Control->StartArguments() + " --print ID_LENGTH=1.00 --sleep-ms 1500 --print ID_EXIT=EOF");
   std::vector<float> positions;
-  Control->OnPlaying = [this, window = Control->OnPlaying, &positions](toolkit::TObject* sender, float position) {
-    window(sender, position);
+  Watch->Polls = [this, &positions](float position) {
     if (Control->Duration() > 0.0f) positions.push_back(position);
   };
 

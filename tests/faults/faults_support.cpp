@@ -137,23 +137,18 @@ void WindowTest::SetUp() {
   Form = application_->CreateForm<app::TForm1>();
   Control = Form->MPlayerControl1;
 
-  // The window's own handlers run first; the records follow them.
-  auto play = Control->OnPlay;
-  Control->OnPlay = [this, play](toolkit::TObject* sender) {
-    play(sender);
-    ++Plays;
-  };
-  auto stop = Control->OnStop;
-  Control->OnStop = [this, stop](toolkit::TObject* sender) {
-    stop(sender);
+  // The window's own parts react first; the records follow them.
+  Watch.emplace(Form->Playback());
+  Watch->Started = [this](const std::string&) { ++Plays; };
+  Watch->Ended = [this](const std::string&, const player::TPlayerEnd&) {
     ++Stops;
     StopTick = Probe.Ticks();
   };
-  Control->OnFeedback = [this](toolkit::TObject*, toolkit::TStringList& lines) {
-    Feedback.insert(Feedback.end(), lines.Items().begin(), lines.Items().end());
+  Watch->Output = [this](const std::vector<std::string>& lines) {
+    Feedback.insert(Feedback.end(), lines.begin(), lines.end());
   };
-  Control->OnError = [this](toolkit::TObject*, toolkit::TStringList& lines) {
-    ErrorLines.insert(ErrorLines.end(), lines.Items().begin(), lines.Items().end());
+  Watch->ErrorOutput = [this](const std::vector<std::string>& lines) {
+    ErrorLines.insert(ErrorLines.end(), lines.begin(), lines.end());
   };
   Probe.Attach(*Control);
 
@@ -178,9 +173,7 @@ Shown WindowTest::Displayed() const {
 Shown WindowTest::Untouched() { return {app::kProductCaption, "LbPos", "LbDuree", 10, 0}; }
 
 pid_t WindowTest::Open(const std::string& file) {
-  Control->Stop();
-  Control->SetFilename(file);
-  Control->Play();
+  Form->Playback().PlayChosen(file);
   return Control->PlayerProcess() ? Control->PlayerProcess()->ProcessId() : 0;
 }
 
@@ -206,13 +199,13 @@ struct DialogAnswer {
 
 void WindowTest::OpenThroughDialog(const std::string& file) {
   DialogAnswer answer{file};
-  Form->OpenDialog1->OnShow = [&answer](GtkWidget* dialog) {
+  Watch->DialogShown = [&answer](GtkWidget* dialog) {
     answer.Dialog = dialog;
     gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog), answer.Pick.c_str());
     g_timeout_add(20, &DialogAnswer::Step, &answer);
   };
   gtk_button_clicked(GTK_BUTTON(Form->BtOuvrir->Handle()));
-  Form->OpenDialog1->OnShow = nullptr;
+  Watch->DialogShown = nullptr;
   EXPECT_EQ(Form->OpenDialog1->FileName, file) << "the dialog did not pick the file";
 }
 

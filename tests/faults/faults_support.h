@@ -17,7 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_form.h"
+#include "app/window/main_form.h"
+#include "tests/app/playback_watch.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/process_probe.h"
 #include "toolkit/application.h"
@@ -120,13 +121,15 @@ class WindowTest : public testing::Test {
   int Stops = 0;
   std::size_t StopTick = 0;  // the ticks that had ended when OnStop came last
   TickProbe Probe;
+  // The records' watch on the window's runs; a test may set what it leaves unset.
+  std::optional<testsupport::PlaybackWatch> Watch;
 
   app::TForm1* Form = nullptr;
   player::TMPlayerControl* Control = nullptr;
 
  private:
   std::string startDir_;
-  // Declared last: the window goes first, and its player view raises OnStop into the records above.
+  // Declared last: the window goes first.
   std::optional<toolkit::TApplication> application_;
 };
 

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_form.h"
+#include "app/window/main_form.h"
 #include "toolkit/application.h"
 #include "toolkit/open_dialog.h"
 

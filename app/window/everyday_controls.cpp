@@ -1,0 +1,122 @@
+#include "app/window/everyday_controls.h"
+
+#include <algorithm>
+
+#include "app/logic/dropped_files.h"
+#include "app/window/playback_coordinator.h"
+#include "app/window/player_features.h"
+#include "app/window/volume_control.h"
+
+namespace app {
+
+EverydayControls::EverydayControls(const WindowView& view, PlaybackCoordinator& playback, PlayerFeatures& features,
+                                   VolumeControl& volume)
+    : view_(view), playback_(playback), features_(features), volume_(volume) {
+  pointer_timer_ = view_.Form.Make<toolkit::TTimer>();
+  pointer_timer_->SetEnabled(false);
+  pointer_timer_->SetInterval(kPointerRestMilliseconds);
+  pointer_timer_->OnTimer = [this](toolkit::TObject*) {
+    pointer_timer_->SetEnabled(false);
+    picture_input_->SetPointerHidden(true);
+  };
+
+  picture_input_ = std::make_unique<toolkit::TPointerInput>(view_.MPlayerControl1);
+  picture_input_->OnWheel = [this](toolkit::TObject*, int steps) { volume_.ChangeVolume(steps * kVolumeStep); };
+  picture_input_->OnDoubleClick = [this](toolkit::TObject*) { Run(KeyAction::ToggleFullScreen); };
+  picture_input_->OnMotion = [this](toolkit::TObject*) { PointerMoved(); };
+
+  drop_target_ = std::make_unique<toolkit::TUriListDrop>(view_.Form);
+  drop_target_->OnDrop = [this](toolkit::TObject*, toolkit::TDropKind kind, const std::string& text) {
+    Dropped(kind, text);
+  };
+
+  view_.Form.OnKeyPress = [this](toolkit::TObject*, const toolkit::TKeyPress& key) { return KeyPressed(key); };
+  view_.Form.OnFullScreenChange = [this](toolkit::TObject*) { FullScreenChanged(); };
+}
+
+EverydayControls::~EverydayControls() {
+  view_.Form.OnKeyPress = nullptr;
+  view_.Form.OnFullScreenChange = nullptr;
+}
+
+// ---- Keys ----
+
+bool EverydayControls::KeyPressed(const toolkit::TKeyPress& key) {
+  const std::optional<KeyAction> action = FindKeyAction(key.Key, key.Modifiers);
+  return action && Run(*action);
+}
+
+bool EverydayControls::Run(KeyAction action) {
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  switch (action) {
+    case KeyAction::PlayPause: view_.Transport.PlayPause(); break;
+    case KeyAction::StepBack: view_.Transport.StepBack(); break;
+    case KeyAction::StepForward: view_.Transport.StepForward(); break;
+    case KeyAction::Open: view_.Transport.OpenFile(); break;
+    case KeyAction::Back10: SeekBy(-10.0f); break;
+    case KeyAction::Forward10: SeekBy(10.0f); break;
+    case KeyAction::Back60: SeekBy(-60.0f); break;
+    case KeyAction::Forward60: SeekBy(60.0f); break;
+    case KeyAction::ToStart:
+      if (player.IsRunning()) player.SetPosition(0.0f);
+      break;
+    case KeyAction::ToggleFullScreen: view_.Form.SetFullScreen(!view_.Form.FullScreen()); break;
+    case KeyAction::LeaveFullScreen:
+      // Outside fullscreen Escape is left to the focused control.
+      if (!view_.Form.FullScreen()) return false;
+      view_.Form.SetFullScreen(false);
+      break;
+    case KeyAction::VolumeDown: volume_.ChangeVolume(-kVolumeStep); break;
+    case KeyAction::VolumeUp: volume_.ChangeVolume(kVolumeStep); break;
+    case KeyAction::ToggleMute: volume_.ToggleMute(); break;
+    case KeyAction::NextFile: playback_.PlayNext(); break;
+    case KeyAction::PreviousFile: playback_.PlayPrevious(); break;
+    case KeyAction::Slower: features_.Slower(); break;
+    case KeyAction::Faster: features_.Faster(); break;
+    case KeyAction::NormalSpeed: features_.NormalSpeed(); break;
+    case KeyAction::ToggleLoop: features_.ToggleLoop(); break;
+    case KeyAction::Screenshot: features_.TakeScreenshot(); break;
+    case KeyAction::MediaInfo: features_.OpenMediaInfo(); break;
+    case KeyAction::PlayerLog: features_.OpenPlayerLog(); break;
+    case KeyAction::Close: view_.Form.Close(); break;
+  }
+  return true;
+}
+
+void EverydayControls::SeekBy(float seconds) {
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  if (!player.IsRunning()) return;
+  float target = player.Position() + seconds;
+  // The setter clamps at 0; the end is clamped here, to the length once it is known.
+  if (player.Duration() > 0.0f) target = std::min(target, player.Duration());
+  player.SetPosition(target);
+}
+
+// ---- Fullscreen ----
+
+void EverydayControls::FullScreenChanged() {
+  const bool full = view_.Form.FullScreen();
+  view_.Panel1.SetVisible(!full);
+  view_.Panel2.SetVisible(!full);
+  view_.Panel3.SetBevel(!full);
+  picture_input_->SetPointerHidden(false);
+  pointer_timer_->SetEnabled(full);
+}
+
+void EverydayControls::PointerMoved() {
+  if (!view_.Form.FullScreen()) return;
+  picture_input_->SetPointerHidden(false);
+  // Restarted: the pointer hides once it has rested for the whole interval.
+  pointer_timer_->SetEnabled(false);
+  pointer_timer_->SetEnabled(true);
+}
+
+// ---- Drops ----
+
+void EverydayControls::Dropped(toolkit::TDropKind kind, const std::string& text) {
+  const DroppedFiles dropped = kind == toolkit::TDropKind::UriList ? FilesOfUriList(text) : FilesOfPlainText(text);
+  if (!dropped.Refusal.empty()) throw toolkit::Exception(dropped.Refusal);
+  playback_.PlayFiles(dropped.Files);
+}
+
+}  // namespace app

@@ -1,0 +1,207 @@
+#include "app/window/playback_coordinator.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "app/logic/playback_failure.h"
+#include "app/logic/working_directory.h"
+#include "app/window/player_features.h"
+#include "app/window/volume_control.h"
+
+namespace app {
+
+namespace {
+
+// Shows the message of a failed end in `bar`, followed by where MPlayer's own words are, and writes
+// the message once to standard error; does nothing for an end that is no failure.
+void TellPlaybackFailure(toolkit::TMessageBar& bar, const std::string& filename, const player::TPlayerEnd& end) {
+  const std::optional<std::string> message = PlaybackFailureMessage(filename, end);
+  if (!message) return;
+  std::fprintf(stderr, "%s\n", message->c_str());
+  std::fflush(stderr);
+  bar.ShowMessage(*message + "\n" + kPlayerLogHint);
+}
+
+}  // namespace
+
+PlaybackCoordinator::PlaybackCoordinator(const WindowView& view, PlaybackDisplay& display, PlayerFeatures& features,
+                                         VolumeControl& volume)
+    : view_(view),
+      display_(display),
+      features_(features),
+      volume_(volume),
+      observers_(std::make_shared<PlaybackSubscription::ObserverList>()) {
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  player.OnPlay = [this](toolkit::TObject*) { PlaybackStarted(); };
+  player.OnPlaying = [this](toolkit::TObject*, float position) { Polled(position); };
+  player.OnStop = [this](toolkit::TObject*) { Ended(); };
+  player.OnFeedback = [this](toolkit::TObject*, toolkit::TStringList& lines) { OutputRead(lines.Items()); };
+  player.OnError = [this](toolkit::TObject*, toolkit::TStringList& lines) { ErrorRead(lines.Items()); };
+  player.OnGrabImage = [this](toolkit::TObject*, std::string file) { ImageGrabbed(file); };
+  view_.Form.OnClose = [this](toolkit::TObject*) { WindowClosing(); };
+  view_.OpenDialog1.OnShow = [this](GtkWidget* dialog) { OpenDialogShown(dialog); };
+}
+
+PlaybackCoordinator::~PlaybackCoordinator() {
+  // The window lets this go after its components, and their events went with them.
+  if (view_.Form.IsDestroying()) return;
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  player.OnPlay = nullptr;
+  player.OnPlaying = nullptr;
+  player.OnStop = nullptr;
+  player.OnFeedback = nullptr;
+  player.OnError = nullptr;
+  player.OnGrabImage = nullptr;
+  view_.Form.OnClose = nullptr;
+  view_.OpenDialog1.OnShow = nullptr;
+}
+
+void PlaybackCoordinator::AttachMemory(PlaybackObserver* memory) { memory_ = memory; }
+
+PlaybackSubscription PlaybackCoordinator::Watch(PlaybackObserver& observer) {
+  observers_->push_back(&observer);
+  return PlaybackSubscription(observers_, observer);
+}
+
+template <class Call>
+void PlaybackCoordinator::TellObservers(Call call) {
+  // A copy: a watcher may stop watching while it is told, and is then not told again.
+  const PlaybackSubscription::ObserverList observers = *observers_;
+  for (PlaybackObserver* observer : observers)
+    if (std::find(observers_->begin(), observers_->end(), observer) != observers_->end()) call(*observer);
+}
+
+// ---- Subscriptions ----
+
+PlaybackSubscription::PlaybackSubscription(std::weak_ptr<ObserverList> list, PlaybackObserver& observer)
+    : list_(std::move(list)), observer_(&observer) {}
+
+PlaybackSubscription::~PlaybackSubscription() { Cancel(); }
+
+PlaybackSubscription::PlaybackSubscription(PlaybackSubscription&& other) noexcept
+    : list_(std::move(other.list_)), observer_(std::exchange(other.observer_, nullptr)) {}
+
+PlaybackSubscription& PlaybackSubscription::operator=(PlaybackSubscription&& other) noexcept {
+  if (this != &other) {
+    Cancel();
+    list_ = std::move(other.list_);
+    observer_ = std::exchange(other.observer_, nullptr);
+  }
+  return *this;
+}
+
+void PlaybackSubscription::Cancel() {
+  if (const auto list = list_.lock(); list && observer_) std::erase(*list, observer_);
+  observer_ = nullptr;
+  list_.reset();
+}
+
+void PlaybackCoordinator::UseScreenshotFolder(const ScreenshotFolder& folder) {
+  // Taken before the player view moves into the screenshot folder.
+  open_start_folder_ = WorkingDirectory();
+  features_.UseScreenshotFolder(folder);
+}
+
+// ---- The list of files ----
+
+void PlaybackCoordinator::PlayFiles(std::vector<std::string> files) {
+  queue_.Replace(std::move(files));
+  if (auto first = queue_.Current()) Start(*first);
+}
+
+void PlaybackCoordinator::PlayChosen(const std::string& file) { PlayFiles({file}); }
+
+void PlaybackCoordinator::PlayNext() {
+  if (auto next = queue_.Next()) Start(*next);
+}
+
+void PlaybackCoordinator::PlayPrevious() {
+  if (auto previous = queue_.Previous()) Start(*previous);
+}
+
+// ---- A run, from its start to its end ----
+
+void PlaybackCoordinator::Start(const std::string& file) {
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  // A running player is stopped first (its end is told as one the user asked for), so that setting
+  // the name only stores it (a running player would be sent a load command instead) and Play starts
+  // a fresh player on it.
+  player.Stop();
+  player.SetFilename(file);
+  // Before Play: it hands the player's command line to OnFeedback, the first line of the new run.
+  features_.RunStarting(file);
+  TellObservers([&](PlaybackObserver& o) { o.RunStarting(file); });
+  player.Play();
+}
+
+void PlaybackCoordinator::PlaybackStarted() {
+  const std::string file = view_.MPlayerControl1.Filename();
+  display_.ShowPlaybackStarted();
+  features_.PlayerStarted();
+  // Last: it may move the player to where the file was left, and show that position at once.
+  if (memory_) memory_->PlaybackStarted(file);
+  TellObservers([&](PlaybackObserver& o) { o.PlaybackStarted(file); });
+}
+
+void PlaybackCoordinator::Polled(float position) {
+  volume_.PlayerReported();
+  features_.PlayerPolled();
+  display_.ShowPosition(position);
+  if (memory_) memory_->Polled(position);
+  TellObservers([&](PlaybackObserver& o) { o.Polled(position); });
+}
+
+void PlaybackCoordinator::OutputRead(const std::vector<std::string>& lines) {
+  features_.OutputRead(lines);
+  TellObservers([&](PlaybackObserver& o) { o.OutputRead(lines); });
+}
+
+void PlaybackCoordinator::ErrorRead(const std::vector<std::string>& lines) {
+  features_.ErrorRead(lines);
+  TellObservers([&](PlaybackObserver& o) { o.ErrorRead(lines); });
+}
+
+void PlaybackCoordinator::ImageGrabbed(const std::string& file) { features_.ImageGrabbed(file); }
+
+void PlaybackCoordinator::Ended() {
+  const player::TPlayerEnd end = view_.MPlayerControl1.LastEnd();
+  const std::string file = view_.MPlayerControl1.Filename();
+  // First, while the ended file and its last position are still known.
+  if (memory_) memory_->RunEnded(file, end);
+  display_.ShowPlaybackStopped();
+  // The window being destroyed stops its player after the parts' own widgets have gone: then only
+  // the watchers hear of the end.
+  const bool closing = view_.Form.IsDestroying();
+  if (!closing) {
+    features_.PlayerStopped();
+    // Whatever started the player: a failed end is told here.
+    TellPlaybackFailure(view_.FailureBar, file, end);
+  }
+  TellObservers([&](PlaybackObserver& o) { o.RunEnded(file, end); });
+  // A file that ended by itself (its media's end, or a failure) makes way for the next of the list;
+  // a stop the user asked for does not.
+  if (!end.Requested && !closing) PlayNext();
+}
+
+// ---- The window ----
+
+void PlaybackCoordinator::OpenDialogShown(GtkWidget* dialog) {
+  // Once a file has been chosen in this run, GTK opens the dialog on it; before, on the folder the
+  // program started in, not on the screenshot folder that became the working directory.
+  if (view_.OpenDialog1.FileName.empty() && !open_start_folder_.empty())
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), open_start_folder_.c_str());
+  // A folder remembered from an earlier run goes over the start folder.
+  if (memory_) memory_->OpenDialogShown(dialog);
+  TellObservers([&](PlaybackObserver& o) { o.OpenDialogShown(dialog); });
+}
+
+void PlaybackCoordinator::WindowClosing() {
+  if (memory_) memory_->WindowClosing();
+  TellObservers([](PlaybackObserver& o) { o.WindowClosing(); });
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+// What can be watched of a run of the player, from its start to its end. The playback coordinator
+// calls a part that implements this at the place of the order it writes down; anything else that
+// watches (a test, a benchmark's driver) is called after the window's own parts. Each call has a
+// default that does nothing, so that a watcher overrides only what it needs.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/player_end.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace app {
+
+class PlaybackObserver {
+ public:
+  // A file is about to be handed to a new player (before its command line is written out).
+  virtual void RunStarting(const std::string& /*file*/) {}
+  // The player said it started playing the file.
+  virtual void PlaybackStarted(const std::string& /*file*/) {}
+  // A poll of the player, with the position it reports.
+  virtual void Polled(float /*position*/) {}
+  // Lines the player wrote on its standard output (the command line first, before it starts) and on
+  // its standard error; valid during the call only.
+  virtual void OutputRead(const std::vector<std::string>& /*lines*/) {}
+  virtual void ErrorRead(const std::vector<std::string>& /*lines*/) {}
+  // The run of `file` ended, as `end` tells; the next file of the list has not started yet.
+  virtual void RunEnded(const std::string& /*file*/, const player::TPlayerEnd& /*end*/) {}
+  // The open dialog is on screen.
+  virtual void OpenDialogShown(GtkWidget* /*dialog*/) {}
+  // The window is being closed by the user; the player still runs.
+  virtual void WindowClosing() {}
+
+ protected:
+  ~PlaybackObserver() = default;
+};
+
+// Keeps an observer watching for as long as it lives: destroying it stops the calls. It may outlive
+// what it watches, and then does nothing.
+class PlaybackSubscription {
+ public:
+  using ObserverList = std::vector<PlaybackObserver*>;
+
+  PlaybackSubscription() = default;
+  PlaybackSubscription(std::weak_ptr<ObserverList> list, PlaybackObserver& observer);
+  ~PlaybackSubscription();
+  PlaybackSubscription(PlaybackSubscription&& other) noexcept;
+  PlaybackSubscription& operator=(PlaybackSubscription&& other) noexcept;
+  PlaybackSubscription(const PlaybackSubscription&) = delete;
+  PlaybackSubscription& operator=(const PlaybackSubscription&) = delete;
+
+ private:
+  void Cancel();
+
+  std::weak_ptr<ObserverList> list_;
+  PlaybackObserver* observer_ = nullptr;
+};
+
+}  // namespace app

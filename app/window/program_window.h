@@ -1,0 +1,34 @@
+// The main window as the program starts it, for app/main.cpp and for anything that must measure or
+// drive the very program users run: the window with its parts, the screenshot folder in use, and
+// what was remembered from the last run applied before the window is first shown.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/window/main_form.h"
+#include "app/window/session_memory.h"
+#include "toolkit/application.h"
+
+namespace app {
+
+class ProgramWindow {
+ public:
+  // Creates the main form in `application` (which must be initialised) and prepares it; the user's
+  // own folders and stored files are used.
+  explicit ProgramWindow(toolkit::TApplication& application);
+  ProgramWindow(const ProgramWindow&) = delete;
+  ProgramWindow& operator=(const ProgramWindow&) = delete;
+
+  TForm1& Form() { return form_; }
+  // Shows the window and plays `files` one after another; a failure to start is reported as
+  // "Ouvrir" reports it (through the application's error handling), not thrown.
+  void PlayFiles(std::vector<std::string> files);
+
+ private:
+  TForm1& form_;  // owned by the application
+  std::optional<SessionMemory> memory_;
+};
+
+}  // namespace app
