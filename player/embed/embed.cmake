@@ -15,6 +15,7 @@ target_include_directories(vidmora_embed
   PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_LIST_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
   PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(vidmora_embed PUBLIC PkgConfig::GTK2)
+vidmora_warnings(vidmora_embed)
 add_library(vidmora::player ALIAS vidmora_embed)
 
 set(VIDMORA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VidmoraPlayer)

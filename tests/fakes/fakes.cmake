@@ -1,5 +1,6 @@
 # The scripted child program that the process and player tests start instead of a real program.
 add_executable(fake_child ${CMAKE_CURRENT_LIST_DIR}/fake_child.cpp)
+vidmora_warnings(fake_child)
 
 # The recorded transcripts of the real MPlayer that the repository ships.
 set(VIDMORA_TRANSCRIPTS ${VIDMORA_TEST_DATA}/mplayer/transcripts)
@@ -16,4 +17,5 @@ target_compile_definitions(fake_child_test PRIVATE
   VIDMORA_TRANSCRIPTS="${VIDMORA_TRANSCRIPTS}"
 )
 add_dependencies(fake_child_test fake_child)
+vidmora_warnings(fake_child_test)
 vidmora_gtests(fake_child_test LABEL unit PROPERTIES TIMEOUT 60)

@@ -10,12 +10,15 @@ add_library(vidmora_test_base STATIC
 )
 target_include_directories(vidmora_test_base PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vidmora_test_base PUBLIC PkgConfig::GLIB2 GTest::gtest)
+vidmora_warnings(vidmora_test_base)
 
 # vidmora_test_support adds reading pixels back from X; vidmora_gtk_test_main is an entry point that
 # connects to the display.
 add_library(vidmora_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/gtk_test_support.cpp)
 find_package(X11 REQUIRED)
 target_link_libraries(vidmora_test_support PUBLIC vidmora_test_base PkgConfig::GTK2 X11::X11 GTest::gtest)
+vidmora_warnings(vidmora_test_support)
 
 add_library(vidmora_gtk_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/gtk_test_main.cpp)
 target_link_libraries(vidmora_gtk_test_main PUBLIC vidmora_test_support PkgConfig::GTK2 GTest::gtest)
+vidmora_warnings(vidmora_gtk_test_main)
