@@ -15,7 +15,7 @@
 #include "app/screenshot_folder.h"
 #include "app/session_memory.h"
 #include "toolkit/application.h"
-#include "toolkit/child_reaper.h"
+#include "toolkit/process/child_reaper.h"
 #include "toolkit/toolkit_options.h"
 
 namespace {

@@ -1,12 +1,13 @@
 # The player view for other programs: one static library holding the facade and everything under it
-# (protocol, toolkit, player control), installed with the facade's header only, a CMake package
-# (find_package(VidmoraPlayer)) and a pkg-config file (vidmora-player).
+# (protocol, child process, toolkit, player control), installed with the facade's header only, a CMake
+# package (find_package(VidmoraPlayer)) and a pkg-config file (vidmora-player).
 # Static: an embedding program carries its own copy, so no shared-library soname or ABI is promised.
 include(CMakePackageConfigHelpers)
 
 add_library(vidmora_embed STATIC
   ${CMAKE_CURRENT_LIST_DIR}/player_widget.cpp
   $<TARGET_OBJECTS:vidmora_protocol>
+  $<TARGET_OBJECTS:vidmora_process>
   $<TARGET_OBJECTS:vidmora_toolkit>
   $<TARGET_OBJECTS:vidmora_player>
 )

@@ -11,7 +11,7 @@ add_executable(fake_child_test
   ${CMAKE_CURRENT_LIST_DIR}/fake_child_test.cpp
 )
 target_include_directories(fake_child_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(fake_child_test PRIVATE vidmora_toolkit vidmora_test_base GTest::gtest_main)
+target_link_libraries(fake_child_test PRIVATE vidmora_process vidmora_test_base GTest::gtest_main)
 target_compile_definitions(fake_child_test PRIVATE
   FAKE_CHILD="$<TARGET_FILE:fake_child>"
   VIDMORA_TRANSCRIPTS="${VIDMORA_TRANSCRIPTS}"

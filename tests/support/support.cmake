@@ -2,7 +2,6 @@
 # vidmora_test_base needs GLib only, so that tests without an X display can use it: waiting on the main
 # loop, temporary folders, a decimal-comma locale (and, header-only, reading files, looking at processes,
 # catching the debug log).
-pkg_check_modules(GLIB2 REQUIRED IMPORTED_TARGET glib-2.0)
 add_library(vidmora_test_base STATIC
   ${CMAKE_CURRENT_LIST_DIR}/wait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/temp_dir.cpp
