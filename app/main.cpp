@@ -7,7 +7,7 @@
 #include "app/logic/working_directory.h"
 #include "app/window/program_window.h"
 #include "toolkit/application.h"
-#include "toolkit/child_reaper.h"
+#include "toolkit/process/child_reaper.h"
 #include "toolkit/toolkit_options.h"
 
 namespace {

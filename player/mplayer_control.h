@@ -12,7 +12,7 @@
 #include "player/player_end.h"
 #include "player/status_walk.h"
 #include "toolkit/canvas.h"
-#include "toolkit/process.h"
+#include "toolkit/process/process.h"
 #include "toolkit/string_list.h"
 #include "toolkit/timer.h"
 #include "toolkit/win_control.h"

@@ -21,7 +21,9 @@ struct TUriListDrop::Signals {
     GuardCallback([&] {
       const gint length = gtk_selection_data_get_length(data);
       const guchar* bytes = gtk_selection_data_get_data(data);
-      const std::string text = length > 0 && bytes ? std::string(reinterpret_cast<const char*>(bytes), length) : "";
+      const std::string text = length > 0 && bytes
+                                   ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length))
+                                   : "";
       drop->Received(info == kUriListInfo ? TDropKind::UriList : TDropKind::PlainText, text);
     });
   }

@@ -13,7 +13,9 @@ VolumeControl::VolumeControl(const WindowView& view) : player_(view.MPlayerContr
   scale_->SetBounds(244, 8, 104, 34);
   scale_->SetMax(kVolumeMax);
   scale_->SetStep(kVolumeStep);
-  scale_->ValueText = [this](int) { return player_.Mute() ? std::string(kMutedText) : std::to_string(player_.Volume()); };
+  scale_->ValueText = [this](int) {
+    return player_.Mute() ? std::string(kMutedText) : std::to_string(player_.Volume());
+  };
   ShowVolume();
   scale_->OnChange = [this](toolkit::TObject*) {
     if (showing_volume_) return;

@@ -1,12 +1,13 @@
 # The player view for other programs: one static library holding the facade and everything under it
-# (protocol, toolkit, player control), installed with the facade's header only, a CMake package
-# (find_package(VidmoraPlayer)) and a pkg-config file (vidmora-player).
+# (protocol, child process, toolkit, player control), installed with the facade's header only, a CMake
+# package (find_package(VidmoraPlayer)) and a pkg-config file (vidmora-player).
 # Static: an embedding program carries its own copy, so no shared-library soname or ABI is promised.
 include(CMakePackageConfigHelpers)
 
 add_library(vidmora_embed STATIC
   ${CMAKE_CURRENT_LIST_DIR}/player_widget.cpp
   $<TARGET_OBJECTS:vidmora_protocol>
+  $<TARGET_OBJECTS:vidmora_process>
   $<TARGET_OBJECTS:vidmora_toolkit>
   $<TARGET_OBJECTS:vidmora_player>
 )
@@ -15,6 +16,7 @@ target_include_directories(vidmora_embed
   PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_LIST_DIR}/include> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
   PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(vidmora_embed PUBLIC PkgConfig::GTK2)
+vidmora_warnings(vidmora_embed)
 add_library(vidmora::player ALIAS vidmora_embed)
 
 set(VIDMORA_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VidmoraPlayer)

@@ -39,7 +39,7 @@ std::optional<std::string> Property(XWindow window, Atom property, Atom type, in
   if (status != Success || !data) return std::nullopt;
   std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
   if (actualType != type || actualFormat != format) return std::nullopt;
-  const std::size_t bytes = format == 32 ? items * sizeof(long) : items * (format / 8);
+  const std::size_t bytes = format == 32 ? items * sizeof(long) : items * static_cast<unsigned long>(format / 8);
   return std::string(reinterpret_cast<const char*>(data), bytes);
 }
 
@@ -244,9 +244,12 @@ bool TextFinder::Shows(const testsupport::Pixels& image, const std::string& text
 
 std::string TextFinder::FirstShown(const testsupport::Pixels& image, const std::vector<std::string>& texts) {
   // The dark pixels of the image, worked out once for every text and position tried.
-  std::vector<bool> ink(static_cast<std::size_t>(image.Width) * image.Height);
+  const auto at = [](int row, int width, int column) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column);
+  };
+  std::vector<bool> ink(at(image.Height, image.Width, 0));
   for (int y = 0; y < image.Height; ++y)
-    for (int x = 0; x < image.Width; ++x) ink[static_cast<std::size_t>(y) * image.Width + x] = Ink(image, x, y);
+    for (int x = 0; x < image.Width; ++x) ink[at(y, image.Width, x)] = Ink(image, x, y);
   for (const std::string& text : texts) {
     const Glyphs& glyphs = Reference(text);
     if (glyphs.Ink.empty()) continue;
@@ -255,8 +258,7 @@ std::string TextFinder::FirstShown(const testsupport::Pixels& image, const std::
         bool same = true;
         for (int y = 0; y < glyphs.Height && same; ++y)
           for (int x = 0; x < glyphs.Width && same; ++x)
-            same = glyphs.Ink[static_cast<std::size_t>(y) * glyphs.Width + x] ==
-                   ink[static_cast<std::size_t>(oy + y) * image.Width + ox + x];
+            same = glyphs.Ink[at(y, glyphs.Width, x)] == ink[at(oy + y, image.Width, ox + x)];
         if (same) return text;
       }
   }

@@ -117,7 +117,8 @@ double Session::PositionShown(double upTo) {
   std::vector<std::string> texts;
   for (int tenths = 0; tenths <= upTo * 10; ++tenths) texts.push_back(TimeText(tenths / 10.0));
   const std::string shown = text_.FirstShown(Grab(layout_.PositionLabelArea()), texts);
-  return shown.empty() ? -1.0 : (std::find(texts.begin(), texts.end(), shown) - texts.begin()) / 10.0;
+  return shown.empty() ? -1.0
+                       : static_cast<double>(std::find(texts.begin(), texts.end(), shown) - texts.begin()) / 10.0;
 }
 
 pid_t Session::MPlayer() const {

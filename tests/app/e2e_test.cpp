@@ -154,7 +154,7 @@ TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
   {
     const auto lines = session.Lines();
     EXPECT_TRUE(SetPositionLines(lines, resumedAt).empty()) << "position reports made the track bar seek";
-    const auto exit = std::find_if(lines.begin() + resumedAt, lines.end(),
+    const auto exit = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(resumedAt), lines.end(),
                                    [](const std::string& l) { return StartsWith(l, "ExitStatus="); });
     ASSERT_NE(exit, lines.end());
     EXPECT_TRUE(*exit == "ExitStatus=0" || *exit == "ExitStatus=-1") << *exit;
@@ -171,7 +171,8 @@ TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
   ASSERT_TRUE(session.CloseAndWaitForExit());
   {
     const auto lines = session.Lines();
-    EXPECT_NE(std::find(lines.begin() + closingAt, lines.end(), "ExitStatus=-1"), lines.end())
+    EXPECT_NE(std::find(lines.begin() + static_cast<std::ptrdiff_t>(closingAt), lines.end(), "ExitStatus=-1"),
+              lines.end())
         << "closing the window did not stop the running player";
   }
   EXPECT_TRUE(WaitUntil([&] { return !e2e::MPlayerAlive(secondPlayer); })) << "MPlayer outlived the program";
@@ -226,7 +227,8 @@ TEST(EndToEnd, JumpButtonPausesAndSeeksCancelChangesNothingCloseWhilePaused) {
   // Closing while paused ends the program, and its paused MPlayer with it.
   ASSERT_TRUE(session.CloseAndWaitForExit());
   const auto lines = session.Lines();
-  EXPECT_NE(std::find(lines.begin() + beforeCancel, lines.end(), "ExitStatus=-1"), lines.end());
+  EXPECT_NE(std::find(lines.begin() + static_cast<std::ptrdiff_t>(beforeCancel), lines.end(), "ExitStatus=-1"),
+            lines.end());
   EXPECT_TRUE(WaitUntil([&] { return !e2e::MPlayerAlive(player); })) << "the paused MPlayer outlived the program";
 }
 
@@ -281,7 +283,7 @@ TEST(EndToEnd, JumpIsShownAtOnceNextFileStartsAtItsBeginningAndAFailureIsTold) {
     int coloured = 0;
     for (int x = 0; x < area.Width; ++x) {
       const std::uint32_t c = area.At(x, area.Height / 4);
-      const int r = c >> 16, g = (c >> 8) & 0xff, b = c & 0xff;
+      const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xff), b = static_cast<int>(c & 0xff);
       coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60;
     }
     return coloured > area.Width / 2;

@@ -176,7 +176,9 @@ TEST_F(EverydayControlsTest, TransportKeysActWhicheverControlHasTheFocus) {
 }
 
 TEST_F(EverydayControlsTest, KeysDoNothingWithoutAPlayerAndCtrlQClosesTheWindow) {
-  for (guint key : {GDK_space, GDK_Left, GDK_Right, GDK_Up, GDK_Down, GDK_Home, GDK_n, GDK_p}) Press(*form_, key);
+  for (guint key : {guint{GDK_space}, guint{GDK_Left}, guint{GDK_Right}, guint{GDK_Up}, guint{GDK_Down},
+                    guint{GDK_Home}, guint{GDK_n}, guint{GDK_p}})
+    Press(*form_, key);
   EXPECT_FALSE(player_->IsRunning());
   EXPECT_FALSE(player_->Paused());
   EXPECT_EQ(player_->Position(), 0.0f);
@@ -289,7 +291,8 @@ TEST_F(EverydayControlsTest, FilesPlayOneAfterAnotherAndNAndPMoveInTheList) {
   ScriptedPlayer staying(kLongPlayback);
   Play(staying, {"/m/a.avi", "/m/b.avi"});
   std::vector<std::string> playing;
-  for (guint key : {GDK_p /* already at the first */, GDK_n, GDK_n /* already at the last */, GDK_p}) {
+  for (guint key :
+       {guint{GDK_p} /* already at the first */, guint{GDK_n}, guint{GDK_n} /* already at the last */, guint{GDK_p}}) {
     Press(*form_, key);
     EXPECT_TRUE(player_->IsRunning());
     playing.push_back(player_->Filename());

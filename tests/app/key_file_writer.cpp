@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   }
   app::StoredKeyFile file(path);
   for (long n = 0; saves == 0 || n < saves; ++n) {
-    file.Save(keyfilewriter::Text(n % 2));
+    file.Save(keyfilewriter::Text(static_cast<int>(n % 2)));
     std::printf("saved\n");
     std::fflush(stdout);
   }

@@ -262,7 +262,7 @@ class Writer {
   std::string Errors() {
     std::string text;
     char buffer[256];
-    for (ssize_t n; (n = read(err_, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    for (ssize_t n; (n = read(err_, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
     return text;
   }
   pid_t Pid() const { return pid_; }

@@ -92,7 +92,7 @@ class PlayerFeaturesTest : public testing::Test {
 
 TEST_F(PlayerFeaturesTest, SpeedKeysChangeHowFastThePositionAdvancesAndANewFileStartsAtNormalSpeed) {
   // Nothing plays: the keys change nothing and show nothing.
-  for (guint key : {GDK_bracketright, GDK_bracketleft, GDK_BackSpace}) Press(*form_, key);
+  for (guint key : {guint{GDK_bracketright}, guint{GDK_bracketleft}, guint{GDK_BackSpace}}) Press(*form_, key);
   EXPECT_EQ(Modes(), "");
 
   Play(kClip90);

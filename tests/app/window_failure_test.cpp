@@ -73,7 +73,9 @@ TEST_P(UnplayableFile, IsToldAboveThePlayerViewUntilTheNextFilePlays) {
 INSTANTIATE_TEST_SUITE_P(Window, UnplayableFile,
                          testing::Values(MediaCase{"NotMedia", Media::NotMedia}, MediaCase{"Missing", Media::Missing},
                                          MediaCase{"SoundWithoutOutput", Media::SoundWithoutOutput}),
-                         [](const testing::TestParamInfo<MediaCase>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<MediaCase>& test_param) {
+                           return std::string(test_param.param.Name);
+                         });
 
 struct SignalCase {
   const char* Name;
@@ -109,11 +111,11 @@ TEST_P(PlayerEndsBySignal, IsToldWithTheLineNamingTheSignal) {
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, PlayerEndsBySignal,
-                         testing::Values(SignalCase{"Crash", SIGSEGV, "MPlayer interrupted by signal 11 in module: "},
-                                         SignalCase{"Killed", SIGKILL,
-                                                    "MPlayer a été arrêté par le signal 9 (Killed)."}),
-                         [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Window, PlayerEndsBySignal,
+    testing::Values(SignalCase{"Crash", SIGSEGV, "MPlayer interrupted by signal 11 in module: "},
+                    SignalCase{"Killed", SIGKILL, "MPlayer a été arrêté par le signal 9 (Killed)."}),
+    [](const testing::TestParamInfo<SignalCase>& test_param) { return std::string(test_param.param.Name); });
 
 using UserStop = WindowTest;
 

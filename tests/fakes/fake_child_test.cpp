@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "toolkit/process.h"
+#include "toolkit/process/process.h"
 #include "toolkit/process_test_support.h"
 #include "transcript_log.h"
 

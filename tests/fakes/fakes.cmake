@@ -1,5 +1,6 @@
 # The scripted child program that the process and player tests start instead of a real program.
 add_executable(fake_child ${CMAKE_CURRENT_LIST_DIR}/fake_child.cpp)
+vidmora_warnings(fake_child)
 
 # The recorded transcripts of the real MPlayer that the repository ships.
 set(VIDMORA_TRANSCRIPTS ${VIDMORA_TEST_DATA}/mplayer/transcripts)
@@ -10,10 +11,11 @@ add_executable(fake_child_test
   ${CMAKE_CURRENT_LIST_DIR}/fake_child_test.cpp
 )
 target_include_directories(fake_child_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(fake_child_test PRIVATE vidmora_toolkit vidmora_test_base GTest::gtest_main)
+target_link_libraries(fake_child_test PRIVATE vidmora_process vidmora_test_base GTest::gtest_main)
 target_compile_definitions(fake_child_test PRIVATE
   FAKE_CHILD="$<TARGET_FILE:fake_child>"
   VIDMORA_TRANSCRIPTS="${VIDMORA_TRANSCRIPTS}"
 )
 add_dependencies(fake_child_test fake_child)
+vidmora_warnings(fake_child_test)
 vidmora_gtests(fake_child_test LABEL unit PROPERTIES TIMEOUT 60)

@@ -31,6 +31,7 @@ target_compile_definitions(vidmora_faults_support PUBLIC
   FAKE_CHILD="$<TARGET_FILE:fake_child>"
 )
 add_dependencies(vidmora_faults_support vidmora_test_clips vidmora_fault_clips fake_child)
+vidmora_warnings(vidmora_faults_support)
 
 # The player process killed, stopped or not there.
 add_executable(faults_player_test
@@ -38,6 +39,7 @@ add_executable(faults_player_test
   ${CMAKE_CURRENT_LIST_DIR}/faults_missing_player_test.cpp
 )
 target_link_libraries(faults_player_test PRIVATE vidmora_faults_support vidmora_gtk_test_main)
+vidmora_warnings(faults_player_test)
 vidmora_gtests(faults_player_test LABEL mplayer PROPERTIES TIMEOUT 120)
 
 # Files that do not play, and file names that are not plain words.
@@ -46,6 +48,7 @@ add_executable(faults_media_test
   ${CMAKE_CURRENT_LIST_DIR}/faults_file_names_test.cpp
 )
 target_link_libraries(faults_media_test PRIVATE vidmora_faults_support vidmora_gtk_test_main)
+vidmora_warnings(faults_media_test)
 vidmora_gtests(faults_media_test LABEL mplayer FILTER -PlayerEndingBeforePlayback.* PROPERTIES TIMEOUT 120)
 vidmora_gtests(faults_media_test LABEL gtk FILTER PlayerEndingBeforePlayback.* PROPERTIES TIMEOUT 120)
 
@@ -57,5 +60,6 @@ add_executable(faults_load_test
 )
 target_link_libraries(faults_load_test PRIVATE vidmora_faults_support vidmora_gtk_test_main)
 target_compile_definitions(faults_load_test PRIVATE CONTROL_DATA="${VIDMORA_TEST_DATA}/control")
+vidmora_warnings(faults_load_test)
 vidmora_gtests(faults_load_test LABEL mplayer FILTER OpenPlayStop.AFewCyclesOnMPlayer PROPERTIES TIMEOUT 120)
 vidmora_gtests(faults_load_test LABEL gtk FILTER -OpenPlayStop.AFewCyclesOnMPlayer PROPERTIES TIMEOUT 120)

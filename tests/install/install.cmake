@@ -35,6 +35,7 @@ target_compile_definitions(installed_program_test PRIVATE
   VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}"
   VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
 add_dependencies(installed_program_test vidmora vidmora_icons vidmora_package_docs vidmora_test_clips)
+vidmora_warnings(installed_program_test)
 # Serial for the reasons of the end-to-end test: one pointer, one keyboard.
 vidmora_gtests(installed_program_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 
@@ -43,4 +44,5 @@ add_executable(desktop_entry_test ${CMAKE_CURRENT_LIST_DIR}/desktop_entry_test.c
 target_link_libraries(desktop_entry_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
 target_compile_definitions(desktop_entry_test PRIVATE
   DESKTOP_ENTRY="${CMAKE_SOURCE_DIR}/data/org.quillmarsh.Vidmora.desktop")
+vidmora_warnings(desktop_entry_test)
 vidmora_gtests(desktop_entry_test LABEL gtk PROPERTIES TIMEOUT 60)

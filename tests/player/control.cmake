@@ -15,4 +15,5 @@ target_compile_definitions(control_test PRIVATE
   CONTROL_DATA="${VIDMORA_TEST_DATA}/control"
 )
 add_dependencies(control_test fake_child)
+vidmora_warnings(control_test)
 vidmora_gtests(control_test LABEL gtk PROPERTIES TIMEOUT 60)

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Transcripts, ControlReplayRun,
                              TRunCase{"poll_to_eof_default", "0.5", "", 1.0f},
                              // No query answered at all; the sound server reports its codec.
                              TRunCase{"eof_clip5_pulse", "0.4", "mpg123", 0.0f}),
-                         [](const auto& info) { return info.param.scenario; });
+                         [](const auto& test_param) { return test_param.param.scenario; });
 
 using ControlReplay = ControlTest;
 

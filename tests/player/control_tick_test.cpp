@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       THandlerCase{"feedback", TAction::Destroy}, THandlerCase{"error", TAction::Destroy},
                       THandlerCase{"play", TAction::Destroy}, THandlerCase{"playing", TAction::Destroy},
                       THandlerCase{"grab", TAction::Restart}, THandlerCase{"feedback", TAction::Restart}),
-    [](const auto& info) { return CaseName(info.param); });
+    [](const auto& test_param) { return CaseName(test_param.param); });
 
 using ControlTick = ControlTest;
 

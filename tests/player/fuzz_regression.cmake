@@ -5,4 +5,5 @@ add_executable(fuzz_regression_test
 target_link_libraries(fuzz_regression_test PRIVATE vidmora_protocol GTest::gtest_main)
 target_compile_definitions(fuzz_regression_test PRIVATE
   VIDMORA_FUZZ_REGRESSIONS="${VIDMORA_TEST_DATA}/fuzz-regressions")
+vidmora_warnings(fuzz_regression_test)
 vidmora_gtests(fuzz_regression_test LABEL unit)

@@ -12,4 +12,5 @@ add_executable(protocol_test
 target_link_libraries(protocol_test PRIVATE vidmora_protocol vidmora_test_base GTest::gtest_main)
 target_compile_definitions(protocol_test PRIVATE
   VIDMORA_PROTOCOL_DATA="${VIDMORA_TEST_DATA}/protocol")
+vidmora_warnings(protocol_test)
 vidmora_gtests(protocol_test LABEL unit)

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"UnterminatedQuoteRunsToTheEnd", "x \"a b", {"x", "\"a b"}},
                     SplitCase{"EmptyQuotesGiveNoWord", "a \"\" ''", {"a"}}, SplitCase{"LoneQuoteIsAWord", "\"", {"\""}},
                     SplitCase{"NonAsciiKept", "-title été", {"-title", "été"}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SplitCase>& test_param) { return std::string(test_param.param.name); });
 
 struct RenderCase {
   const char* name;
@@ -69,7 +69,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RenderCommandLineTest,
                                          RenderCase{"Utf8Plain", {"vidéo_日本.mkv"}, "vidéo_日本.mkv"},
                                          RenderCase{"EmptyArgumentWrittenAsNothing", {"a", "", "b"}, "a  b"},
                                          RenderCase{"EmptyLastArgument", {"a", ""}, "a "}),
-                         [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RenderCase>& test_param) {
+                           return std::string(test_param.param.name);
+                         });
 
 Words Fixed(const std::string& volume, const std::string& windowId) {
   return {"-slave", "-quiet", "-identify", "-volume", volume, "-vf", "screenshot", "-wid", windowId};
@@ -110,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"DashNameGetsDotSlash", {1, 1, "", "-x.avi"}, Concat(Fixed("1", "1"), {"./-x.avi"})},
         ArgumentsCase{"LoneDashIsAFileHere", {1, 1, "", "-"}, Concat(Fixed("1", "1"), {"./-"})},
         ArgumentsCase{"DashInsideNameUnchanged", {1, 1, "", "a-b.avi"}, Concat(Fixed("1", "1"), {"a-b.avi"})}),
-    [](const testing::TestParamInfo<ArgumentsCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ArgumentsCase>& test_param) { return std::string(test_param.param.name); });
 
 TEST(RenderCommandLineTest, MainWindowStartShowsTheFileInQuotes) {
   const player::LaunchSettings settings{150, 2097196, "-vo x11 -zoom -fs", "/v/my clip.avi"};

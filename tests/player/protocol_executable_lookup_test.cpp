@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"/opt/vidmora/mplayer/mplayer"},
                    true,
                    "/opt/vidmora/mplayer/mplayer"}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LookupCase>& test_param) { return std::string(test_param.param.name); });
 
 TEST(FindPlayerExecutableTest, ApplicationDirWithTrailingSlashGivesOneSlash) {
   player::LookupEnvironment env;

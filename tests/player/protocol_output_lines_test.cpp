@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"NulAndUtf8Kept",
                 std::string("a\0b\n\xc3\xa9t\xc3\xa9", 9),
                 {std::string("a\0b", 3), "\xc3\xa9t\xc3\xa9"}}),
-    [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CutCase>& test_param) { return std::string(test_param.param.name); });
 
 TEST(LowerAsciiTest, LowersOnlyAsciiLetters) {
   EXPECT_EQ(player::LowerAscii("ID_VIDEO_CODEC=FFH264 @[`{Z"), "id_video_codec=ffh264 @[`{z");

@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.Position = 4.1f;
                  },
                  {"1", "2", "3"}}),
-    [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WalkCase>& test_param) { return std::string(test_param.param.name); });
 
 TEST(WalkOutputLinesSinkTest, FinishStopsTheWalkAndStillRemovesConsumedLines) {
   Lines lines = {"ID_LENGTH=5.04", "*** screenshot 'b.png' ***", "*** screenshot 'a.png' ***", "ANS_volume=80", "tail"};

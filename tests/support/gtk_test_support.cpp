@@ -11,7 +11,8 @@ namespace testsupport {
 
 std::uint32_t Pixels::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width || y >= Height) throw std::out_of_range("pixel outside the image");
-  const std::size_t i = (static_cast<std::size_t>(y) * Width + x) * 3;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)) * 3;
   return (std::uint32_t{Rgb[i]} << 16) | (std::uint32_t{Rgb[i + 1]} << 8) | Rgb[i + 2];
 }
 
@@ -25,14 +26,16 @@ Pixels FromPixbuf(GdkPixbuf* pixbuf) {
   if (!pixbuf) return p;
   p.Width = gdk_pixbuf_get_width(pixbuf);
   p.Height = gdk_pixbuf_get_height(pixbuf);
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+  // GdkPixbuf's sizes are never negative.
+  const auto width = static_cast<std::size_t>(p.Width);
+  const auto height = static_cast<std::size_t>(p.Height);
+  const auto stride = static_cast<std::size_t>(gdk_pixbuf_get_rowstride(pixbuf));
+  const auto channels = static_cast<std::size_t>(gdk_pixbuf_get_n_channels(pixbuf));
   const guchar* data = gdk_pixbuf_get_pixels(pixbuf);
-  p.Rgb.resize(static_cast<std::size_t>(p.Width) * p.Height * 3);
-  for (int y = 0; y < p.Height; ++y)
-    for (int x = 0; x < p.Width; ++x)
-      for (int c = 0; c < 3; ++c)
-        p.Rgb[(static_cast<std::size_t>(y) * p.Width + x) * 3 + c] = data[y * stride + x * channels + c];
+  p.Rgb.resize(width * height * 3);
+  for (std::size_t y = 0; y < height; ++y)
+    for (std::size_t x = 0; x < width; ++x)
+      for (std::size_t c = 0; c < 3; ++c) p.Rgb[(y * width + x) * 3 + c] = data[y * stride + x * channels + c];
   g_object_unref(pixbuf);
   return p;
 }

@@ -2,7 +2,6 @@
 # vidmora_test_base needs GLib only, so that tests without an X display can use it: waiting on the main
 # loop, temporary folders, a decimal-comma locale (and, header-only, reading files, looking at processes,
 # catching the debug log).
-pkg_check_modules(GLIB2 REQUIRED IMPORTED_TARGET glib-2.0)
 add_library(vidmora_test_base STATIC
   ${CMAKE_CURRENT_LIST_DIR}/wait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/temp_dir.cpp
@@ -10,12 +9,15 @@ add_library(vidmora_test_base STATIC
 )
 target_include_directories(vidmora_test_base PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(vidmora_test_base PUBLIC PkgConfig::GLIB2 GTest::gtest)
+vidmora_warnings(vidmora_test_base)
 
 # vidmora_test_support adds reading pixels back from X; vidmora_gtk_test_main is an entry point that
 # connects to the display.
 add_library(vidmora_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/gtk_test_support.cpp)
 find_package(X11 REQUIRED)
 target_link_libraries(vidmora_test_support PUBLIC vidmora_test_base PkgConfig::GTK2 X11::X11 GTest::gtest)
+vidmora_warnings(vidmora_test_support)
 
 add_library(vidmora_gtk_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/gtk_test_main.cpp)
 target_link_libraries(vidmora_gtk_test_main PUBLIC vidmora_test_support PkgConfig::GTK2 GTest::gtest)
+vidmora_warnings(vidmora_gtk_test_main)

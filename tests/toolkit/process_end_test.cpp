@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "toolkit/child_reaper.h"
-#include "toolkit/process.h"
+#include "toolkit/process/child_reaper.h"
+#include "toolkit/process/process.h"
 #include "toolkit/process_test_support.h"
 
 namespace {

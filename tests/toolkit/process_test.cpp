@@ -1,6 +1,6 @@
 // Starting a child, its arguments and descriptors, the pipes and the wait status.
 
-#include "toolkit/process.h"
+#include "toolkit/process/process.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@ extern "C" {
 #include "tests/support/process_probe.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait.h"
-#include "toolkit/process.h"
+#include "toolkit/process/process.h"
 
 namespace process_test {
 

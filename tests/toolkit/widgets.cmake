@@ -7,6 +7,7 @@ add_executable(toolkit_component_test
   ${CMAKE_CURRENT_LIST_DIR}/debug_log_test.cpp
 )
 target_link_libraries(toolkit_component_test PRIVATE vidmora_toolkit GTest::gtest_main)
+vidmora_warnings(toolkit_component_test)
 vidmora_gtests(toolkit_component_test LABEL unit)
 
 # --- Widgets: real GTK widgets in real windows; run under scripts/with-xvfb.sh. ---
@@ -21,6 +22,7 @@ add_executable(toolkit_widgets_test
   ${CMAKE_CURRENT_LIST_DIR}/redraw_test.cpp
 )
 target_link_libraries(toolkit_widgets_test PRIVATE vidmora_toolkit vidmora_gtk_test_main)
+vidmora_warnings(toolkit_widgets_test)
 vidmora_gtests(toolkit_widgets_test LABEL gtk FILTER "-Redraw.*" PROPERTIES TIMEOUT 120)
 vidmora_gtests_on_own_display(toolkit_widgets_test LABEL gtk TESTS
   Redraw.SettingWhatIsAlreadyShownCostsNoXRequest

@@ -86,7 +86,7 @@ std::size_t DifferingPixels(const testsupport::Pixels& a, const testsupport::Pix
   if (a.Width != b.Width || a.Height != b.Height) return static_cast<std::size_t>(-1);
   std::size_t differing = 0;
   for (std::size_t i = 0; i + 2 < a.Rgb.size(); i += 3)
-    differing += (a.Rgb[i] != b.Rgb[i] || a.Rgb[i + 1] != b.Rgb[i + 1] || a.Rgb[i + 2] != b.Rgb[i + 2]) ? 1 : 0;
+    if (a.Rgb[i] != b.Rgb[i] || a.Rgb[i + 1] != b.Rgb[i + 1] || a.Rgb[i + 2] != b.Rgb[i + 2]) ++differing;
   return differing;
 }
 

@@ -18,5 +18,6 @@ add_executable(player_surface_test
 target_link_libraries(player_surface_test PRIVATE vidmora_player vidmora_gtk_test_main)
 target_compile_definitions(player_surface_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
 add_dependencies(player_surface_test vidmora_test_clips)
+vidmora_warnings(player_surface_test)
 vidmora_gtests(player_surface_test LABEL gtk FILTER PlayerSurface.* PROPERTIES TIMEOUT 60)
 vidmora_gtests(player_surface_test LABEL mplayer FILTER -PlayerSurface.* PROPERTIES TIMEOUT 60)

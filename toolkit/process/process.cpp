@@ -1,4 +1,4 @@
-#include "toolkit/process.h"
+#include "toolkit/process/process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,7 +12,7 @@
 #include <system_error>
 #include <utility>
 
-#include "toolkit/child_reaper.h"
+#include "toolkit/process/child_reaper.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "toolkit/child_reaper.h"
+#include "toolkit/process/child_reaper.h"
 
 #include <glib.h>
 // glibc 2.36 declares the pidfd functions without C linkage.

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/child_reaper.h"
+#include "toolkit/process/child_reaper.h"
 
 namespace toolkit {
 
