@@ -68,7 +68,7 @@ sanitize: test-deps
 
 bench:
 	scripts/install-deps.sh bench
-	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DVIDMORA_BENCH=ON -DVIDMORA_TESTS=ON -DCMAKE_BUILD_TYPE=Release"
+	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DVIDMORA_BENCH=ON -DCMAKE_BUILD_TYPE=Release"
 	./build-bench/bench/vidmora_bench
 
 # clang-tidy with .clang-tidy over the program's own sources.
