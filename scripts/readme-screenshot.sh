@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 scripts/install-deps.sh test
-cmake -S . -B "$build" >/dev/null
+cmake -S . -B "$build" -DVIDMORA_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target e2e_test
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT

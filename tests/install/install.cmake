@@ -46,3 +46,25 @@ target_compile_definitions(desktop_entry_test PRIVATE
   DESKTOP_ENTRY="${CMAKE_SOURCE_DIR}/data/org.quillmarsh.Vidmora.desktop")
 vidmora_warnings(desktop_entry_test)
 vidmora_gtests(desktop_entry_test LABEL gtk PROPERTIES TIMEOUT 60)
+
+# The program built as `make run` builds it, where no package or tool of the tests can be found, then
+# run on a clip. On a display of its own: it shares no window or pointer with the other tests, and
+# runs beside them through its build of the program (hence the long limit).
+set(VIDMORA_RUN_BUILD_DIR ${CMAKE_CURRENT_BINARY_DIR}/run-build)
+add_executable(run_build_test
+  ${CMAKE_CURRENT_LIST_DIR}/run_build_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_desktop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_program.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_session.cpp
+)
+target_link_libraries(run_build_test PRIVATE vidmora_gtk_test_main X11::X11)
+target_compile_definitions(run_build_test PRIVATE
+  VIDMORA_PROGRAM="${VIDMORA_RUN_BUILD_DIR}/program/vidmora"
+  RUN_BUILD_DIR="${VIDMORA_RUN_BUILD_DIR}"
+  RUN_BUILD_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/run_build.sh"
+  SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+  VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}"
+  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+add_dependencies(run_build_test vidmora_test_clips)
+vidmora_gtests_on_own_display(run_build_test LABEL e2e TESTS RunBuild.BuildsWithoutAnyTestPackageAndPlaysAClip)
+set_tests_properties(RunBuild.BuildsWithoutAnyTestPackageAndPlaysAClip PROPERTIES TIMEOUT 1800)
