@@ -66,5 +66,6 @@ target_compile_definitions(run_build_test PRIVATE
   VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}"
   VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
 add_dependencies(run_build_test vidmora_test_clips)
+vidmora_warnings(run_build_test)
 vidmora_gtests_on_own_display(run_build_test LABEL e2e TESTS RunBuild.BuildsWithoutAnyTestPackageAndPlaysAClip)
 set_tests_properties(RunBuild.BuildsWithoutAnyTestPackageAndPlaysAClip PROPERTIES TIMEOUT 1800)
