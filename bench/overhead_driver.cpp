@@ -1,5 +1,6 @@
 // The program's own window, started by the same code as app/main.cpp starts it (app::ProgramWindow:
-// the screenshot folder, the stored settings and positions, the recent files), with a remote control
+// the screenshot folder, the stored settings and positions, the recent files, all where the user's
+// environment puts them: bench/overhead gives each run a home of its own), with a remote control
 // for bench/overhead: it opens one clip when told to, through the open dialog or straight through the
 // calls "Ouvrir" makes after the dialog, and reports what the benchmark times.
 //
@@ -7,7 +8,8 @@
 //   vidmora_overhead_driver --print-filter      prints the open dialog's entries and patterns
 //
 // Commands on standard input, one a line: "open" opens CLIP, "pause" presses the pause button,
-// "quit" ends the loop.
+// "quit" closes the window as a user does (the window's memory saves what it keeps), which ends the
+// loop; so does the end of standard input.
 // Reports on standard output, among the window's own debug lines, each beginning "bench: ":
 //   bench: ready PID                            the window is shown and the loop runs
 //   bench: play BEFORE_MONO AFTER_MONO BEFORE_BOOT CHILD_PID
@@ -19,6 +21,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -26,8 +29,12 @@
 #include "app/window/playback_coordinator.h"
 #include "app/window/program_window.h"
 #include "toolkit/application.h"
+#include "toolkit/process/child_reaper.h"
 
 namespace {
+
+// As app/main.cpp: a player stopped on the way out gets its time to end.
+constexpr std::chrono::seconds kPlayerEndLimit{6};
 
 std::int64_t Now(clockid_t clock) {
   timespec ts{};
@@ -42,12 +49,8 @@ void Report(const std::string& line) {
 
 class Driver final : public app::PlaybackObserver {
  public:
-  Driver(toolkit::TApplication& application, app::TForm1& form, std::string clip, bool viaDialog)
-      : application_(application),
-        form_(form),
-        clip_(std::move(clip)),
-        via_dialog_(viaDialog),
-        subscription_(form_.Playback().Watch(*this)) {}
+  Driver(app::TForm1& form, std::string clip, bool viaDialog)
+      : form_(form), clip_(std::move(clip)), via_dialog_(viaDialog), subscription_(form_.Playback().Watch(*this)) {}
 
   // Told after the window's own parts have reacted.
   void PlaybackStarted(const std::string&) override { Report("onplay " + std::to_string(Now(CLOCK_REALTIME))); }
@@ -79,7 +82,7 @@ class Driver final : public app::PlaybackObserver {
     char buffer[256];
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n <= 0) {
-      self->application_.Terminate();
+      self->CloseWindow();
       return G_SOURCE_REMOVE;
     }
     self->pending_.append(buffer, static_cast<std::size_t>(n));
@@ -89,11 +92,16 @@ class Driver final : public app::PlaybackObserver {
       if (command == "open") toolkit::GuardCallback([self] { self->Open(); });
       if (command == "pause") toolkit::GuardCallback([self] { self->form_.BtPlayClick(self->form_.BtPlay); });
       if (command == "quit") {
-        self->application_.Terminate();
+        self->CloseWindow();
         return G_SOURCE_REMOVE;
       }
     }
     return G_SOURCE_CONTINUE;
+  }
+
+  // As a user closes it: the window's memory saves what it keeps, and the loop ends.
+  void CloseWindow() {
+    toolkit::GuardCallback([this] { form_.Close(); });
   }
 
   // The dialog picks the clip asynchronously; it is accepted once it shows the clip as chosen.
@@ -129,7 +137,6 @@ class Driver final : public app::PlaybackObserver {
            std::to_string(child));
   }
 
-  toolkit::TApplication& application_;
   app::TForm1& form_;
   std::string clip_;
   bool via_dialog_;
@@ -148,20 +155,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool viaDialog = argc > 2 && std::string(argv[2]) == "dialog";
-  toolkit::TApplication application;
-  try {
-    application.Initialize();
-  } catch (const toolkit::Exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
+  // As app/main.cpp runs the window, with the remote control beside it.
+  {
+    toolkit::TApplication application;
+    try {
+      application.Initialize();
+    } catch (const toolkit::Exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+    app::ProgramWindow window(application);
+    if (std::string(argv[1]) == "--print-filter") {
+      std::printf("%s\n", window.Form().OpenDialog1->Filter.c_str());
+      return 0;
+    }
+    Driver driver(window.Form(), argv[1], viaDialog);
+    driver.Listen();
+    application.Run();
   }
-  app::ProgramWindow window(application);
-  if (std::string(argv[1]) == "--print-filter") {
-    std::printf("%s\n", window.Form().OpenDialog1->Filter.c_str());
-    return 0;
-  }
-  Driver driver(application, window.Form(), argv[1], viaDialog);
-  driver.Listen();
-  application.Run();
+  toolkit::FinishAdoptedChildren(kPlayerEndLimit);
   return 0;
 }
