@@ -78,9 +78,10 @@ tidy:
 	scripts/tidy.sh $(BUILD)
 
 clean:
-	rm -rf build build-asan build-bench build-run build-install build-package
+	rm -rf build build-asan build-bench build-overhead build-run build-install build-package
 
-# What the program costs beside MPlayer, measured against a minimal GTK 2 poller (some 22 minutes).
+# What the program costs beside MPlayer, measured against a minimal GTK 2 poller (some 22 minutes),
+# built in build-overhead as `make run` and `make package` build it.
 .PHONY: overhead
 overhead:
 	scripts/install-deps.sh bench

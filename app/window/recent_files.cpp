@@ -20,8 +20,13 @@ bool AddToRecentFiles(const std::string& file) {
   data.app_exec = const_cast<char*>("vidmora %f");
   data.groups = nullptr;
   data.is_private = FALSE;
-  // The manager writes its list itself, shortly after, from the main loop.
-  return gtk_recent_manager_add_full(gtk_recent_manager_get_default(), uri.get(), &data);
+  // A manager of its own, let go at once: on being let go it stops watching the list and writes it,
+  // so the entry is on disk when this returns. GTK's shared manager would write it from a timer a
+  // moment later, then see its own write and read the whole list again, and keep watching the
+  // list's folder for the rest of the run (waking on every change to it, or every 4 s where the
+  // folder is missing). A file chooser shown later still gets the shared one, and keeps it.
+  const GlibOwned<GtkRecentManager, g_object_unref> manager(gtk_recent_manager_new());
+  return gtk_recent_manager_add_full(manager.get(), uri.get(), &data);
 }
 
 }  // namespace app

@@ -6,7 +6,8 @@
 
 namespace app {
 
-// Adds a local file to the recent files; returns false for a name that is no local file.
+// Adds a local file to the recent files and writes the list at once; returns false for a name that
+// is no local file.
 bool AddToRecentFiles(const std::string& file);
 
 }  // namespace app

@@ -9,16 +9,24 @@ target_compile_definitions(memory_files_test PRIVATE KEY_FILE_WRITER="$<TARGET_F
 add_dependencies(memory_files_test key_file_writer)
 vidmora_gtests(memory_files_test LABEL unit PROPERTIES TIMEOUT 120)
 
-# The window with its memory; the recent files go to a folder of the build, not the user's.
+# The window with its memory; the recent files go to a folder of the build, not the user's. Its tests
+# take turns with that folder: two writing the list at once could each drop the other's file.
 add_executable(session_memory_test ${CMAKE_CURRENT_LIST_DIR}/session_memory_test.cpp)
 target_link_libraries(session_memory_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
 target_compile_definitions(session_memory_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
 add_dependencies(session_memory_test fake_child)
 vidmora_gtests(session_memory_test LABEL gtk PROPERTIES TIMEOUT 120
-  ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/session_memory_data")
+  ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/session_memory_data"
+  RESOURCE_LOCK session_memory_data)
 
 # The program itself, several instances at once, under the end-to-end test's harness.
 add_executable(memory_program_test ${CMAKE_CURRENT_LIST_DIR}/memory_program_test.cpp)
 target_link_libraries(memory_program_test PRIVATE vidmora_app_logic vidmora_e2e_harness)
 target_compile_definitions(memory_program_test PRIVATE VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
 vidmora_gtests(memory_program_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The recent files, in a data folder of the build of their own.
+add_executable(recent_files_test ${CMAKE_CURRENT_LIST_DIR}/recent_files_test.cpp)
+target_link_libraries(recent_files_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
+vidmora_gtests(recent_files_test LABEL gtk PROPERTIES TIMEOUT 120
+  ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/recent_files_data")

@@ -47,6 +47,8 @@ class SessionMemoryTest : public testing::Test {
     mkdir(dir_.File("config/vidmora").c_str(), 0700);
     mkdir(dir_.File("state").c_str(), 0700);
     mkdir(dir_.File("state/vidmora").c_str(), 0700);
+    // The recent files' folder of the build (see memory.cmake), as a desktop session has it.
+    ASSERT_EQ(g_mkdir_with_parents(g_get_user_data_dir(), 0700), 0);
   }
   void TearDown() override {
     memory_.reset();
