@@ -1,10 +1,12 @@
 # Test programs of the component and widget layer (the process tests live in process.cmake).
 
-# --- Components: ownership, destruction order, loading and design states, string lists; the debug log. ---
+# --- Components: ownership, destruction order, loading and design states, string lists; the debug log;
+# handlers connected to GObject signals. ---
 # Makes no native widget, so it runs without a display.
 add_executable(toolkit_component_test
   ${CMAKE_CURRENT_LIST_DIR}/component_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/debug_log_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/signal_connect_test.cpp
 )
 target_link_libraries(toolkit_component_test PRIVATE vidmora_toolkit GTest::gtest_main)
 vidmora_warnings(toolkit_component_test)
