@@ -21,6 +21,7 @@
 #include "app/window/main_form.h"
 #include "app/window/playback_coordinator.h"
 #include "app/window/volume_control.h"
+#include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/text.h"
@@ -84,16 +85,14 @@ void Drop(TForm1& form, const char* target, const std::string& bytes) {
 class EverydayControlsTest : public testing::Test {
  protected:
   void SetUp() override {
-    application_.emplace();
-    application_->OnException = [this](TObject*, const std::exception& e) { errors_.push_back(e.what()); };
-    form_ = application_->CreateForm<TForm1>();
-    player_ = form_->MPlayerControl1;
-    form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(player_->Handle()); }));
+    window_.emplace();
+    form_ = &window_->Form();
+    player_ = &window_->Player();
+    ASSERT_TRUE(window_->ShowAndWaitForPlayerView());
     // The buttons count their clicks instead of acting, so that a key they wrongly took shows.
     for (toolkit::TButton* button : Buttons()) button->OnClick = [this, button](TObject*) { ++clicks_[button->Name]; };
   }
-  void TearDown() override { application_.reset(); }
+  void TearDown() override { window_.reset(); }
 
   std::vector<toolkit::TButton*> Buttons() const {
     return {form_->BtOuvrir, form_->BtReculer, form_->BtAvancer, form_->BtPlay, form_->BtPosition};
@@ -109,11 +108,10 @@ class EverydayControlsTest : public testing::Test {
     ASSERT_TRUE(player_->IsRunning());
   }
 
-  std::vector<std::string> errors_;
   std::map<std::string, int> clicks_;
   TForm1* form_ = nullptr;
   player::TMPlayerControl* player_ = nullptr;
-  std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::WindowUnderTest> window_;
 };
 
 // ---- Keys ----
@@ -172,7 +170,7 @@ TEST_F(EverydayControlsTest, TransportKeysActWhicheverControlHasTheFocus) {
   Press(*form_, GDK_Return);
   EXPECT_EQ(clicks_["BtPosition"], 1);
   EXPECT_TRUE(fake.Received("pausing_keep seek 125.500 2"));
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 TEST_F(EverydayControlsTest, KeysDoNothingWithoutAPlayerAndCtrlQClosesTheWindow) {
@@ -184,11 +182,11 @@ TEST_F(EverydayControlsTest, KeysDoNothingWithoutAPlayerAndCtrlQClosesTheWindow)
   EXPECT_EQ(player_->Position(), 0.0f);
   // Escape outside fullscreen is not the window's: a focused control may use it.
   gtk_widget_grab_focus(form_->BtPlay->Handle());
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 
   Press(*form_, GDK_q, GDK_CONTROL_MASK);
   EXPECT_FALSE(form_->Showing());
-  EXPECT_TRUE(application_->Terminated());
+  EXPECT_TRUE(window_->Application().Terminated());
 }
 
 TEST_F(EverydayControlsTest, CtrlOOpensTheChooserAndItsCancelChangesNothing) {
@@ -274,7 +272,7 @@ TEST_F(EverydayControlsTest, VolumeKeysWheelAndScaleSetTheVolumeAndMuteLastsAcro
   ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 3; }));
   EXPECT_EQ(fake.Starts().back(), "/m/a.avi");
   EXPECT_NE(fake.Arguments().back().find("-volume 65 "), std::string::npos) << fake.Arguments().back();
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 // ---- The list of files ----
@@ -315,7 +313,7 @@ TEST_F(EverydayControlsTest, DroppedFilesReplaceTheListAndAnythingElseIsRefused)
 
   Drop(*form_, "text/uri-list",
        "file:///m/%C3%89t%C3%A9%20%22n%C2%B01%22.avi\r\nfile://localhost/m/100%25%20b.mkv\r\n");
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
   ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 2; }));
   EXPECT_EQ(fake.Starts().back(), "/m/Été \"n°1\".avi");
   EXPECT_EQ(player_->Filename(), "/m/Été \"n°1\".avi");
@@ -337,9 +335,9 @@ TEST_F(EverydayControlsTest, DroppedFilesReplaceTheListAndAnythingElseIsRefused)
                          Bad{"text/uri-list", "", "Nothing to play in what was dropped."},
                          Bad{"text/plain", "/m/a.avi", "Only files can be dropped here (from a file manager)."}}) {
     SCOPED_TRACE(bad.bytes);
-    errors_.clear();
+    window_->Errors.clear();
     Drop(*form_, bad.target, bad.bytes);
-    EXPECT_EQ(errors_, std::vector<std::string>{bad.message});
+    EXPECT_EQ(window_->Errors, std::vector<std::string>{bad.message});
     EXPECT_TRUE(player_->IsRunning());
     EXPECT_EQ(player_->Filename(), "/m/100% b.mkv");
     EXPECT_EQ(Playback().Queue().Size(), 2u);
@@ -354,20 +352,16 @@ namespace {
 // The additions wait for the window to be shown: creating the window makes no native widget, and
 // once shown the picture takes the wheel and the window takes drops.
 TEST(EverydayControlsCreation, NothingNativeIsMadeBeforeTheWindowShows) {
-  std::optional<toolkit::TApplication> application(std::in_place);
-  std::vector<std::string> errors;
-  application->OnException = [&](TObject*, const std::exception& e) { errors.push_back(e.what()); };
-  TForm1* form = application->CreateForm<TForm1>();
+  testsupport::WindowUnderTest window;
+  TForm1* form = &window.Form();
   EXPECT_FALSE(form->HandleAllocated());
   EXPECT_FALSE(form->MPlayerControl1->HandleAllocated());
   EXPECT_FALSE(form->Volume().Scale()->HandleAllocated());
-  form->Show();
-  ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(form->MPlayerControl1->Handle()); }));
+  ASSERT_TRUE(window.ShowAndWaitForPlayerView());
   Wheel(form->MPlayerControl1->Handle(), -1);
   EXPECT_EQ(form->MPlayerControl1->Volume(), 95);
   Drop(*form, "text/plain", "x");
-  EXPECT_EQ(errors, std::vector<std::string>{"Only files can be dropped here (from a file manager)."});
-  application.reset();
+  EXPECT_EQ(window.Errors, std::vector<std::string>{"Only files can be dropped here (from a file manager)."});
 }
 
 }  // namespace

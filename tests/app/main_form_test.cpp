@@ -17,9 +17,9 @@
 #include "app/logic/time_text.h"
 #include "app/window/volume_control.h"
 #include "tests/app/playback_watch.h"
+#include "tests/app/window_fixture.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/text.h"
-#include "toolkit/application.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ using app::TForm1;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
 using toolkit::TAlign;
-using toolkit::TObject;
 
 constexpr const char* kProduct = "Vidmora - Quillmarsh - Juillet 2017";
 
@@ -101,20 +100,18 @@ class MainFormTest : public testing::Test {
  protected:
   void SetUp() override { Renew(); }
   // The window goes first: the player view raises OnStop on its way out, into the observers below.
-  void TearDown() override { application_.reset(); }
+  void TearDown() override { window_.reset(); }
 
   // A fresh application and window, with nothing observed yet.
   void Renew() {
     watch_.reset();
-    application_.reset();
-    errors_.clear();
+    window_.reset();
     after_play_.clear();
     after_stop_.clear();
     reported_.clear();
-    application_.emplace();
-    application_->OnException = [this](TObject*, const std::exception& e) { errors_.push_back(e.what()); };
-    form_ = application_->CreateForm<TForm1>();
-    player_ = form_->MPlayerControl1;
+    window_.emplace();
+    form_ = &window_->Form();
+    player_ = &window_->Player();
   }
 
   Shown Displayed() const {
@@ -146,14 +143,13 @@ class MainFormTest : public testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force get_time_pos"); }));
   }
 
-  std::vector<std::string> errors_;
   std::vector<Shown> after_play_, after_stop_;
   std::vector<float> reported_;
   std::optional<testsupport::PlaybackWatch> watch_;
   TForm1* form_ = nullptr;
   player::TMPlayerControl* player_ = nullptr;
   // Declared last, so that it goes before the observers' records it writes into.
-  std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::WindowUnderTest> window_;
 };
 
 // ---- Composition ----
@@ -307,7 +303,7 @@ TEST_F(MainFormTest, ControlsDoNothingBeforeAFileIsOpened) {
   for (toolkit::TButton* button : {form_->BtReculer, form_->BtAvancer, form_->BtPlay, form_->BtPosition}) Click(button);
   Drag(form_->TrackBarVideo, 5);
 
-  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_TRUE(window_->Errors.empty()) << window_->Errors.front();
   EXPECT_FALSE(player_->IsRunning());
   EXPECT_FALSE(player_->Paused());
   EXPECT_EQ(player_->Position(), 0.0f);
@@ -340,7 +336,7 @@ TEST_F(MainFormTest, StepAndPauseButtonsSeekAndToggle) {
                                              "pausing_keep seek 1.000 2"};
   EXPECT_TRUE(WaitUntil([&] { return fake.Commands().size() >= expected.size(); }));
   EXPECT_EQ(fake.Commands(), expected);
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 TEST_F(MainFormTest, JumpButtonPausesThenSeeksToTheWholeSecondsOfItsCaption) {
@@ -360,7 +356,7 @@ TEST_F(MainFormTest, JumpButtonPausesThenSeeksToTheWholeSecondsOfItsCaption) {
   EXPECT_TRUE(WaitUntil([&] { return fake.Commands().size() >= expected.size(); }));
   EXPECT_EQ(fake.Commands(), expected);
   EXPECT_FALSE(player_->Paused());
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 TEST_F(MainFormTest, WithoutAPositiveLengthTheJumpAndThePositionReportsDoNothing) {
@@ -442,7 +438,7 @@ TEST_F(MainFormTest, PlayingShowsTheFileItsLengthAndPositionWithoutSeekingBack) 
   Click(form_->BtAvancer);
   EXPECT_FALSE(player_->Paused());
   EXPECT_EQ(after_stop_.size(), 1u);
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 // Paused, the player reports the same position at every poll: the window shows nothing new, so it sends
@@ -461,7 +457,7 @@ TEST_F(MainFormTest, APausedPlayerCostsTheWindowNoXRequest) {
   EXPECT_EQ(testsupport::XRequestsFor([&] { EXPECT_TRUE(WaitUntil([&] { return reported_.size() >= from + 3; })); }),
             0u);
   EXPECT_EQ(Displayed(), (Shown{fake.File("clip.avi"), "00:00:07,300", "00:02:05,500", 0, 125, 7}));
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 // MPlayer reports positions past the length it announced (at the end of a file, or after a seek near
@@ -501,8 +497,8 @@ TEST_F(MainFormTest, UnreadableJumpCaptionIsReportedAndLeavesThePlayerPausedWith
   form_->BtPosition->SetCaption("24:00:00,000");
   Click(form_->BtPosition);  // the button's callback hands the error to the application
 
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "\"24:00:00.000\" is not a valid time");
+  ASSERT_EQ(window_->Errors.size(), 1u);
+  EXPECT_EQ(window_->Errors[0], "\"24:00:00.000\" is not a valid time");
   EXPECT_TRUE(player_->Paused());
   EXPECT_TRUE(player_->IsRunning());
   Click(form_->BtAvancer);  // a marker, as above
@@ -593,7 +589,7 @@ TEST_F(MainFormTest, OpenButtonRestartsThePlayerOnTheChosenFileAndCancelChangesN
   EXPECT_TRUE(WaitUntil([&] { return fake.Starts() == 2 && after_play_.size() == 2; }));
   EXPECT_EQ(form_->Caption(), media);
   EXPECT_TRUE(fake.Received("pausing_keep_force quit"));
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 TEST_F(MainFormTest, OpenButtonReportsAMissingPlayerAndKeepsTheChosenName) {
@@ -607,7 +603,7 @@ TEST_F(MainFormTest, OpenButtonReportsAMissingPlayerAndKeepsTheChosenName) {
   answer.Attach(*form_->OpenDialog1);
 
   Click(form_->BtOuvrir);
-  EXPECT_EQ(errors_, (std::vector<std::string>{dir.File("no-such-player") + " not found"}));
+  EXPECT_EQ(window_->Errors, (std::vector<std::string>{dir.File("no-such-player") + " not found"}));
   EXPECT_FALSE(player_->IsRunning());
   EXPECT_EQ(player_->Filename(), media);
   EXPECT_EQ(form_->Caption(), kProduct);
@@ -620,7 +616,7 @@ TEST_F(MainFormTest, ShutdownStopsThePlayerAndLeavesTheCaptionAlone) {
   StartPlaying(fake, media);
   ASSERT_TRUE(WaitUntil([&] { return !after_play_.empty(); }));
 
-  application_.reset();  // destroys the window and with it the player view
+  window_.reset();  // destroys the window and with it the player view
   ASSERT_EQ(after_stop_.size(), 1u);
   EXPECT_EQ(after_stop_[0].Caption, media);
   EXPECT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force quit"); }));

@@ -11,7 +11,7 @@ vidmora_gtests(memory_files_test LABEL unit PROPERTIES TIMEOUT 120)
 
 # The window with its memory; the recent files go to a folder of the build, not the user's.
 add_executable(session_memory_test ${CMAKE_CURRENT_LIST_DIR}/session_memory_test.cpp)
-target_link_libraries(session_memory_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
+target_link_libraries(session_memory_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main)
 target_compile_definitions(session_memory_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
 add_dependencies(session_memory_test fake_child)
 vidmora_gtests(session_memory_test LABEL gtk PROPERTIES TIMEOUT 120

@@ -22,10 +22,10 @@
 #include "app/window/main_form.h"
 #include "app/window/volume_control.h"
 #include "tests/app/playback_watch.h"
+#include "tests/app/window_fixture.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/stderr_capture.h"
 #include "tests/support/text.h"
-#include "toolkit/application.h"
 
 namespace {
 
@@ -33,15 +33,14 @@ using testsupport::ReadFile;
 using testsupport::ShellQuote;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
-using toolkit::TObject;
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 class SessionMemoryTest : public testing::Test {
  protected:
   void SetUp() override {
-    application_.emplace();
-    form_ = application_->CreateForm<app::TForm1>();
+    window_.emplace();
+    form_ = &window_->Form();
     files_ = {dir_.File("config/vidmora/settings.conf"), dir_.File("state/vidmora/positions.conf")};
     mkdir(dir_.File("config").c_str(), 0700);
     mkdir(dir_.File("config/vidmora").c_str(), 0700);
@@ -50,7 +49,7 @@ class SessionMemoryTest : public testing::Test {
   }
   void TearDown() override {
     memory_.reset();
-    application_.reset();
+    window_.reset();
   }
 
   void Remember() { memory_.emplace(*form_, files_); }
@@ -75,7 +74,7 @@ class SessionMemoryTest : public testing::Test {
 
   TempDir dir_;
   app::MemoryFiles files_;
-  std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::WindowUnderTest> window_;
   app::TForm1* form_ = nullptr;
   std::optional<app::SessionMemory> memory_;
 };

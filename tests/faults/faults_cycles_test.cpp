@@ -62,7 +62,7 @@ class OpenPlayStop : public WindowTest {
     EXPECT_EQ(after.Threads, before.Threads);
     EXPECT_LT(after.ResidentKiB, before.ResidentKiB + kRssGrowthLimitKiB)
         << before.ResidentKiB << " KiB, then " << after.ResidentKiB << " KiB";
-    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
   }
 };
 

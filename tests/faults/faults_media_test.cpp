@@ -45,7 +45,7 @@ TEST_P(UnplayableMedia, TheControlGoesBackToIdleAndTheWindowShowsNoPlayback) {
   EXPECT_EQ(Displayed(), Untouched());
   EXPECT_TRUE(WaitUntil([&] { return Collected(pid); }));
   EXPECT_TRUE(ChildProcesses().empty());
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 
   // MPlayer's word for it: it ended at "end of file" without starting, and said why on standard error.
   EXPECT_NE(std::find(Feedback.begin(), Feedback.end(), "ID_EXIT=EOF"), Feedback.end());

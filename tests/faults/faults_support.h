@@ -19,9 +19,9 @@
 
 #include "app/window/main_form.h"
 #include "tests/app/playback_watch.h"
+#include "tests/app/window_fixture.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/process_probe.h"
-#include "toolkit/application.h"
 
 namespace faults {
 
@@ -94,8 +94,8 @@ struct Shown {
 };
 std::ostream& operator<<(std::ostream& out, const Shown& shown);
 
-// The main window as the program makes it, shown, with MPlayer as its player unless a test says
-// otherwise. Errors that reach the application are collected instead of shown in a dialog.
+// The main window as the program makes it (tests/app/window_fixture.h), shown, with MPlayer as its
+// player unless a test says otherwise.
 class WindowTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -116,7 +116,8 @@ class WindowTest : public testing::Test {
   // The feedback lines received so far, in order, and the error lines.
   std::vector<std::string> Feedback;
   std::vector<std::string> ErrorLines;
-  std::vector<std::string> Errors;  // messages that reached the application's exception handling
+  // The messages that reached the application's exception handling.
+  const std::vector<std::string>& Errors() const { return window_->Errors; }
   int Plays = 0;
   int Stops = 0;
   std::size_t StopTick = 0;  // the ticks that had ended when OnStop came last
@@ -130,7 +131,7 @@ class WindowTest : public testing::Test {
  private:
   std::string startDir_;
   // Declared last: the window goes first.
-  std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::WindowUnderTest> window_;
 };
 
 }  // namespace faults

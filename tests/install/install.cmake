@@ -41,7 +41,7 @@ vidmora_gtests(installed_program_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIA
 
 # The desktop entry's media types against the open dialog's extensions.
 add_executable(desktop_entry_test ${CMAKE_CURRENT_LIST_DIR}/desktop_entry_test.cpp)
-target_link_libraries(desktop_entry_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
+target_link_libraries(desktop_entry_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main)
 target_compile_definitions(desktop_entry_test PRIVATE
   DESKTOP_ENTRY="${CMAKE_SOURCE_DIR}/data/org.quillmarsh.Vidmora.desktop")
 vidmora_warnings(desktop_entry_test)
