@@ -37,18 +37,14 @@ target_link_libraries(vidmora_window_fixture PUBLIC vidmora_app_window vidmora_t
 # Real GTK widgets under Xvfb; the player control runs a small script that hands its options to the
 # fake child program, which records every command line the window's actions make the control send.
 add_executable(main_form_test ${CMAKE_CURRENT_LIST_DIR}/main_form_test.cpp)
-target_link_libraries(main_form_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main)
-target_compile_definitions(main_form_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
-add_dependencies(main_form_test fake_child)
+target_link_libraries(main_form_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
 vidmora_gtests(main_form_test LABEL gtk FILTER "-MainFormTest.APausedPlayerCostsTheWindowNoXRequest"
   PROPERTIES TIMEOUT 120)
 vidmora_gtests_on_own_display(main_form_test LABEL gtk TESTS MainFormTest.APausedPlayerCostsTheWindowNoXRequest)
 
 # Keys, volume scale, wheel, list of files and drops of the main window, against the fake player.
 add_executable(everyday_controls_test ${CMAKE_CURRENT_LIST_DIR}/everyday_controls_test.cpp)
-target_link_libraries(everyday_controls_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main)
-target_compile_definitions(everyday_controls_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
-add_dependencies(everyday_controls_test fake_child)
+target_link_libraries(everyday_controls_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
 vidmora_gtests(everyday_controls_test LABEL gtk PROPERTIES TIMEOUT 120)
 
 find_package(X11 REQUIRED)

@@ -3,14 +3,10 @@
 // themselves.
 #include "app/window/everyday_controls.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,52 +19,24 @@
 #include "app/window/volume_control.h"
 #include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
+#include "tests/fakes/fake_player.h"
 #include "tests/support/gtk_test_support.h"
-#include "tests/support/text.h"
 #include "toolkit/application.h"
 
 namespace {
 
 using app::TForm1;
-using testsupport::SplitLines;
-using testsupport::TempDir;
+using fakes::FakePlayer;
 using testsupport::WaitUntil;
 using toolkit::TObject;
 using windowinput::Press;
 using windowinput::Wheel;
 
-// A script standing in for MPlayer: notes the media file of each start (its last argument) and runs
-// the fake child with the given steps, recording what it reads.
-class ScriptedPlayer {
- public:
-  explicit ScriptedPlayer(const std::string& steps) : path_(dir_.File("player.sh")) {
-    std::ofstream script(path_);
-    script << "#!/bin/sh\n"
-           << "for last; do :; done\n"
-           << "printf '%s\\n' \"$*\" >> '" << dir_.File("argv") << "'\n"
-           << "printf '%s\\n' \"$last\" >> '" << dir_.File("starts") << "'\n"
-           << "exec '" << FAKE_CHILD << "' " << steps << " --record '" << dir_.File("commands")
-           << "' --quit-on-line quit -- \"$@\"\n";
-    script.close();
-    chmod(path_.c_str(), 0755);
-  }
-  const std::string& Path() const { return path_; }
-  std::vector<std::string> Starts() const { return SplitLines(testsupport::ReadFile(dir_.File("starts"))); }
-  std::vector<std::string> Arguments() const { return SplitLines(testsupport::ReadFile(dir_.File("argv"))); }
-  bool Received(const std::string& line) const {
-    const auto lines = SplitLines(testsupport::ReadFile(dir_.File("commands")));
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
-
- private:
-  TempDir dir_;
-  std::string path_;
-};
-
 // A file of 125.5 s whose playback starts at once and lasts until "quit".
-constexpr const char* kLongPlayback = "--print ID_LENGTH=125.50 --print 'Starting playback...'";
+const std::vector<std::string> kLongPlayback = {"--print", "ID_LENGTH=125.50", "--print", "Starting playback..."};
 // A file that starts and ends by itself at once, as a short clip does at its end.
-constexpr const char* kEndingPlayback = "--print ID_LENGTH=1.00 --print 'Starting playback...' --exit 0";
+const std::vector<std::string> kEndingPlayback = {
+    "--print", "ID_LENGTH=1.00", "--print", "Starting playback...", "--exit", "0"};
 
 // A drop with real selection data: what GTK hands the window once a file manager's drop arrived.
 void Drop(TForm1& form, const char* target, const std::string& bytes) {
@@ -102,7 +70,7 @@ class EverydayControlsTest : public testing::Test {
   app::VolumeControl& Volume() { return form_->Volume(); }
   toolkit::TScale& Scale() { return *Volume().Scale(); }
 
-  void Play(const ScriptedPlayer& fake, std::vector<std::string> files) {
+  void Play(const FakePlayer& fake, std::vector<std::string> files) {
     player_->SetPlayerPath(fake.Path());
     Playback().PlayFiles(std::move(files));
     ASSERT_TRUE(player_->IsRunning());
@@ -117,7 +85,7 @@ class EverydayControlsTest : public testing::Test {
 // ---- Keys ----
 
 TEST_F(EverydayControlsTest, TransportKeysActWhicheverControlHasTheFocus) {
-  ScriptedPlayer fake(kLongPlayback);
+  FakePlayer fake(kLongPlayback);
   Play(fake, {"/m/long.avi"});
   ASSERT_TRUE(WaitUntil([&] { return player_->Duration() > 0.0f; }));
 
@@ -190,7 +158,7 @@ TEST_F(EverydayControlsTest, KeysDoNothingWithoutAPlayerAndCtrlQClosesTheWindow)
 }
 
 TEST_F(EverydayControlsTest, CtrlOOpensTheChooserAndItsCancelChangesNothing) {
-  ScriptedPlayer fake(kLongPlayback);
+  FakePlayer fake(kLongPlayback);
   Play(fake, {"/m/a.avi", "/m/b.avi"});
   int shown = 0;
   form_->OpenDialog1->OnShow = [&](GtkWidget* dialog) {
@@ -217,7 +185,7 @@ TEST_F(EverydayControlsTest, VolumeKeysWheelAndScaleSetTheVolumeAndMuteLastsAcro
   EXPECT_EQ(Scale().Max(), 100);
   EXPECT_EQ(Scale().Position(), 100);
   EXPECT_EQ(Scale().DisplayedText(), "150");
-  ScriptedPlayer fake(kLongPlayback);
+  FakePlayer fake(kLongPlayback);
   Play(fake, {"/m/a.avi", "/m/b.avi"});
 
   struct Step {
@@ -278,7 +246,7 @@ TEST_F(EverydayControlsTest, VolumeKeysWheelAndScaleSetTheVolumeAndMuteLastsAcro
 // ---- The list of files ----
 
 TEST_F(EverydayControlsTest, FilesPlayOneAfterAnotherAndNAndPMoveInTheList) {
-  ScriptedPlayer ending(kEndingPlayback);
+  FakePlayer ending(kEndingPlayback);
   Play(ending, {"/m/1.avi", "/m/2.avi", "/m/3.avi"});
   // Each ends by itself and the next starts; after the last nothing more starts.
   ASSERT_TRUE(WaitUntil([&] { return ending.Starts().size() == 3 && !player_->IsRunning(); }))
@@ -286,7 +254,7 @@ TEST_F(EverydayControlsTest, FilesPlayOneAfterAnotherAndNAndPMoveInTheList) {
   EXPECT_EQ(ending.Starts(), (std::vector<std::string>{"/m/1.avi", "/m/2.avi", "/m/3.avi"}));
   EXPECT_EQ(form_->Caption(), app::kProductCaption);
 
-  ScriptedPlayer staying(kLongPlayback);
+  FakePlayer staying(kLongPlayback);
   Play(staying, {"/m/a.avi", "/m/b.avi"});
   std::vector<std::string> playing;
   for (guint key :
@@ -307,7 +275,7 @@ TEST_F(EverydayControlsTest, FilesPlayOneAfterAnotherAndNAndPMoveInTheList) {
 // ---- Drops ----
 
 TEST_F(EverydayControlsTest, DroppedFilesReplaceTheListAndAnythingElseIsRefused) {
-  ScriptedPlayer fake(kLongPlayback);
+  FakePlayer fake(kLongPlayback);
   Play(fake, {"/m/playing.avi"});
   ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 1; }));
 

@@ -2,12 +2,9 @@
 // control, which runs a fake player that records every command line it is sent.
 #include "app/window/main_form.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,58 +15,18 @@
 #include "app/window/volume_control.h"
 #include "tests/app/playback_watch.h"
 #include "tests/app/window_fixture.h"
+#include "tests/fakes/fake_player.h"
 #include "tests/support/gtk_test_support.h"
-#include "tests/support/text.h"
 
 namespace {
 
 using app::TForm1;
+using fakes::FakePlayer;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
 using toolkit::TAlign;
 
 constexpr const char* kProduct = "Vidmora - Quillmarsh - Juillet 2017";
-
-using testsupport::ShellQuote;
-using testsupport::SplitLines;
-
-// Stands in for MPlayer: a script that notes each start and runs the fake child with the given
-// steps; the fake appends every line it reads to a file and ends on "quit" as MPlayer does. The
-// control's own arguments come after "--", where the fake ignores them.
-class FakePlayer {
- public:
-  explicit FakePlayer(const std::vector<std::string>& steps) : path_(dir_.File("player.sh")) {
-    std::ofstream script(path_);
-    script << "#!/bin/sh\n"
-           << "echo started >> " << ShellQuote(dir_.File("starts")) << "\n"
-           << "exec " << ShellQuote(FAKE_CHILD);
-    for (const std::string& step : steps) script << ' ' << ShellQuote(step);
-    script << " --record " << ShellQuote(dir_.File("commands")) << " --quit-on-line quit -- \"$@\"\n";
-    script.close();
-    chmod(path_.c_str(), 0755);
-  }
-
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return dir_.File(name); }
-  std::size_t Starts() const { return SplitLines(testsupport::ReadFile(dir_.File("starts"))).size(); }
-
-  // Everything received, the control's periodic queries included.
-  std::vector<std::string> AllCommands() const { return SplitLines(testsupport::ReadFile(dir_.File("commands"))); }
-  // What the window's actions caused: the received lines less the control's periodic queries.
-  std::vector<std::string> Commands() const {
-    std::vector<std::string> lines = AllCommands();
-    std::erase_if(lines, [](const std::string& l) { return l.rfind("pausing_keep_force get_", 0) == 0; });
-    return lines;
-  }
-  bool Received(const std::string& line) const {
-    const std::vector<std::string> lines = AllCommands();
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
-
- private:
-  TempDir dir_;
-  std::string path_;
-};
 
 // The fake's steps for a media file of 125.5 s whose playback starts at once.
 const std::vector<std::string> kPlaybackStart = {"--print", "ID_LENGTH=125.50", "--print", "Starting playback..."};
@@ -586,7 +543,7 @@ TEST_F(MainFormTest, OpenButtonRestartsThePlayerOnTheChosenFileAndCancelChangesN
   ASSERT_EQ(after_stop_.size(), 1u);
   EXPECT_EQ(after_stop_[0].Caption, kProduct);
   EXPECT_TRUE(player_->IsRunning());
-  EXPECT_TRUE(WaitUntil([&] { return fake.Starts() == 2 && after_play_.size() == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return fake.Starts().size() == 2 && after_play_.size() == 2; }));
   EXPECT_EQ(form_->Caption(), media);
   EXPECT_TRUE(fake.Received("pausing_keep_force quit"));
   EXPECT_TRUE(window_->Errors.empty());

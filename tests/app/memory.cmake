@@ -11,9 +11,7 @@ vidmora_gtests(memory_files_test LABEL unit PROPERTIES TIMEOUT 120)
 
 # The window with its memory; the recent files go to a folder of the build, not the user's.
 add_executable(session_memory_test ${CMAKE_CURRENT_LIST_DIR}/session_memory_test.cpp)
-target_link_libraries(session_memory_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main)
-target_compile_definitions(session_memory_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
-add_dependencies(session_memory_test fake_child)
+target_link_libraries(session_memory_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
 vidmora_gtests(session_memory_test LABEL gtk PROPERTIES TIMEOUT 120
   ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/session_memory_data")
 
