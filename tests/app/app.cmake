@@ -28,7 +28,7 @@ add_dependencies(program_command_line_test vidmora)
 vidmora_gtests(program_command_line_test LABEL unit)
 # --- End of the pure parts. ---
 
-# --- Main window: composition, handlers against the player control, start-up. ---
+# --- Main window: composition, handlers against the player control. ---
 # The window as the program makes it, with the errors that reach the application collected: shared by
 # every test program that opens the main window.
 add_library(vidmora_window_fixture STATIC ${CMAKE_CURRENT_LIST_DIR}/window_fixture.cpp)
@@ -65,14 +65,6 @@ add_test(NAME FullScreenTest.TheWindowFillsTheScreenWithoutBarsAndComesBackAsItW
           $<TARGET_FILE:fullscreen_test>)
 set_tests_properties(FullScreenTest.TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas
   PROPERTIES LABELS "gtk" TIMEOUT 120)
-
-# The program as a user starts it: its window appears, and closing it ends the program.
-find_package(X11 REQUIRED)
-add_executable(startup_test ${CMAKE_CURRENT_LIST_DIR}/startup_test.cpp)
-target_link_libraries(startup_test PRIVATE vidmora_test_support X11::X11 GTest::gtest_main)
-target_compile_definitions(startup_test PRIVATE VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>")
-add_dependencies(startup_test vidmora)
-vidmora_gtests(startup_test LABEL e2e PROPERTIES TIMEOUT 60)
 # --- End of main window. ---
 
 # --- Failed ends: MPlayer's reason in its recorded output, and the message built from an end. ---

@@ -18,5 +18,8 @@ vidmora_gtests(session_memory_test LABEL gtk PROPERTIES TIMEOUT 120
 # The program itself, several instances at once, under the end-to-end test's harness.
 add_executable(memory_program_test ${CMAKE_CURRENT_LIST_DIR}/memory_program_test.cpp)
 target_link_libraries(memory_program_test PRIVATE vidmora_app_logic vidmora_e2e_harness)
-target_compile_definitions(memory_program_test PRIVATE VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+target_compile_definitions(memory_program_test PRIVATE
+  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
+  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+add_dependencies(memory_program_test vidmora)
 vidmora_gtests(memory_program_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
