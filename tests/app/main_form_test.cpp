@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -228,29 +230,57 @@ TEST(MainFormCreation, StoredValuesHoldUntilFormCreateRuns) {
   EXPECT_EQ(toolkit::ParseFilter(form->OpenDialog1->Filter).size(), 2u);
 }
 
+// A control's edges in its parent's client coordinates (right and bottom just outside it).
+struct Edges {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const Edges&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Edges& e) {
+  return out << "[" << e.Left << "," << e.Top << " - " << e.Right << "," << e.Bottom << "]";
+}
+Edges EdgesOf(const toolkit::TControl* c) {
+  return {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
+}
+
+// Larger and smaller: the bars keep their heights along the window's top and bottom edges across its
+// width, the middle panel takes the rest, the picture fills it inside its bevel, the time labels stay
+// on the bottom bar's inner edges, and what was placed by hand stays where it was.
 TEST_F(MainFormTest, ResizingTheWindowResizesOnlyTheMiddleArea) {
   form_->Show();
-  gtk_window_resize(GTK_WINDOW(form_->Handle()), 800, 500);
-  ASSERT_TRUE(WaitUntil([&] { return form_->Width() == 800 && form_->Height() == 500; }))
-      << form_->Width() << "x" << form_->Height();
+  ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_MAPPED(form_->Handle()); }));
+  const int topHeight = form_->Panel1->Height(), bottomHeight = form_->Panel2->Height();
+  std::vector<std::pair<toolkit::TControl*, Edges>> placed;
+  for (toolkit::TControl* c :
+       {static_cast<toolkit::TControl*>(form_->BtOuvrir), static_cast<toolkit::TControl*>(form_->BtReculer),
+        static_cast<toolkit::TControl*>(form_->BtAvancer), static_cast<toolkit::TControl*>(form_->BtPlay),
+        static_cast<toolkit::TControl*>(form_->BtPosition), static_cast<toolkit::TControl*>(form_->TrackBarVideo)})
+    placed.emplace_back(c, EdgesOf(c));
+  const int bevel = toolkit::TPanel::kBevelWidth;
 
-  auto bounds = [](const toolkit::TControl* c) {
-    return std::vector<int>{c->Left(), c->Top(), c->Width(), c->Height()};
-  };
-  EXPECT_EQ(bounds(form_->Panel1), (std::vector<int>{0, 0, 800, 50}));
-  EXPECT_EQ(bounds(form_->Panel2), (std::vector<int>{0, 450, 800, 50}));
-  EXPECT_EQ(bounds(form_->Panel3), (std::vector<int>{0, 50, 800, 400}));
-  EXPECT_EQ(bounds(player_), (std::vector<int>{1, 1, 798, 398}));
-  EXPECT_EQ(bounds(form_->BtOuvrir), (std::vector<int>{4, 12, 75, 25}));
-  EXPECT_EQ(bounds(form_->BtPosition), (std::vector<int>{432, 12, 75, 25}));
-  EXPECT_EQ(bounds(form_->TrackBarVideo), (std::vector<int>{76, 8, 448, 40}));
-  EXPECT_EQ(form_->LbPos->Left(), 1);
-  EXPECT_EQ(form_->LbDuree->Left() + form_->LbDuree->Width(), 799);
-  EXPECT_EQ(form_->LbDuree->Height(), 48);
+  for (const auto& [width, height] : {std::pair{800, 500}, std::pair{640, 360}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    gtk_window_resize(GTK_WINDOW(form_->Handle()), width, height);
+    ASSERT_TRUE(WaitUntil([&] { return form_->Width() == width && form_->Height() == height; }))
+        << form_->Width() << "x" << form_->Height();
 
-  GtkWidget* view = player_->Handle();
-  EXPECT_TRUE(WaitUntil([&] { return view->allocation.width == 798 && view->allocation.height == 398; }))
-      << view->allocation.width << "x" << view->allocation.height;
+    const Edges top = EdgesOf(form_->Panel1), bottom = EdgesOf(form_->Panel2), middle = EdgesOf(form_->Panel3);
+    EXPECT_EQ(top, (Edges{0, 0, width, topHeight}));
+    EXPECT_EQ(bottom, (Edges{0, height - bottomHeight, width, height}));
+    EXPECT_EQ(middle, (Edges{0, top.Bottom, width, bottom.Top}));
+    EXPECT_EQ(EdgesOf(player_),
+              (Edges{bevel, bevel, middle.Right - middle.Left - bevel, middle.Bottom - middle.Top - bevel}));
+    for (const auto& [control, edges] : placed) EXPECT_EQ(EdgesOf(control), edges) << control->Name;
+    EXPECT_EQ(form_->LbPos->Left(), bevel);
+    EXPECT_EQ(form_->LbDuree->Left() + form_->LbDuree->Width(), width - bevel);
+    EXPECT_EQ(form_->LbDuree->Height(), bottomHeight - 2 * bevel);
+
+    // The picture's widget gets that size from GTK.
+    GtkWidget* view = player_->Handle();
+    EXPECT_TRUE(WaitUntil([&] {
+      return view->allocation.width == player_->Width() && view->allocation.height == player_->Height();
+    })) << view->allocation.width
+        << "x" << view->allocation.height;
+  }
 }
 
 // ---- Handlers ----
