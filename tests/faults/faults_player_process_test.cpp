@@ -19,10 +19,6 @@ using testsupport::TempDir;
 using testsupport::WaitUntil;
 using Clock = std::chrono::steady_clock;
 
-// Anything this long is a stall, not a slow machine: a tick or a Stop that blocked on a pipe would hang
-// for good.
-constexpr auto kStall = 500ms;
-
 using PlayerKilled = WindowTest;
 
 TEST_F(PlayerKilled, TheNextTickStopsAndANewFilePlaysAfterwards) {

@@ -27,6 +27,12 @@ namespace faults {
 
 using namespace std::chrono_literals;
 
+// A tick, a Stop or a gap of the main loop this long is a stall, not a slow machine: what blocks on a
+// pipe or a process blocks for good, while a loaded machine shared with other builds delays a short
+// step by well under a second. The bound only tells a hang from slowness; costs are measured by the
+// benchmarks, never by the tests.
+inline constexpr auto kStall = 5s;
+
 // The made clips: 3 s of video with sound, and 1 s of sound alone (MP3).
 std::string VideoClip();
 std::string ToneClip();
