@@ -57,10 +57,10 @@ struct MainWindowShape {
   // The bounds each control was given, before alignment moved it.
   std::map<const TControl*, Edges> Given;
 
-  // Where the main window stands, unless a test needs it elsewhere.
-  explicit MainWindowShape(int left = 360, int top = 119) {
+  // Where the main window stands.
+  MainWindowShape() {
     TForm& f = *Form;
-    f.SetBounds(left, top, kWidth, kHeight);
+    f.SetBounds(360, 119, kWidth, kHeight);
     f.OnResize = [this](TObject*) { ++ResizeCount; };
     Top = Place<TPanel>(&f, 0, 0, 600, 50, TAlign::alTop);
     Button = Place<TButton>(Top, 4, 12, 75, 25, TAlign::alNone);
@@ -219,11 +219,10 @@ TEST(Layout, ResizingTheWindowChangesOnlyTheMiddleAndTheRightLabelFollowsTheEdge
 }
 
 // Raised: light on the top and left edges, dark on the bottom and right ones; the inside is the
-// panel's background.
+// panel's background. Read back on a display of its own (widgets.cmake), where no other window covers
+// the panel.
 TEST(Layout, PanelDrawsARaisedOnePixelBevel) {
-  // Away from the corner and the middle of the screen, where windows of tests running beside this
-  // one open; read pixels are only those no other window covers.
-  MainWindowShape w(660, 690);
+  MainWindowShape w;
   // Made before the window is shown, so that its first paint is seen. Reading a window back before
   // that paint keeps GDK from ever painting it, so no pixel is read until then.
   GtkWidget* panel = w.Top->Handle();
@@ -239,9 +238,6 @@ TEST(Layout, PanelDrawsARaisedOnePixelBevel) {
   ASSERT_NE(light, background);
   testsupport::Pixels p;
   const bool drawn = WaitUntil([&] {
-    // On top of any other test's window, with the redraws that uncovers done before reading.
-    gdk_window_raise(w.Form->Handle()->window);
-    testsupport::PumpEvents();
     p = testsupport::GrabDrawable(GDK_DRAWABLE(panel->window));
     return p.Width == 600 && p.Height == 50 && p.At(300, 0) == light && p.At(300, 49) == dark;
   });

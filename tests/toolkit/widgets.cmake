@@ -25,8 +25,13 @@ add_executable(toolkit_widgets_test
 )
 target_link_libraries(toolkit_widgets_test PRIVATE vidmora_toolkit vidmora_gtk_test_main)
 vidmora_warnings(toolkit_widgets_test)
-vidmora_gtests(toolkit_widgets_test LABEL gtk FILTER "-Redraw.*" PROPERTIES TIMEOUT 120)
+# Counting X requests and reading pixels back: on a display of their own.
+vidmora_gtests(toolkit_widgets_test LABEL gtk
+  FILTER "-Redraw.*:Layout.PanelDrawsARaisedOnePixelBevel:Canvas.PaintsOnTheRealWindowThroughTheMessageDrawableOrTheControlsOwnWindow"
+  PROPERTIES TIMEOUT 120)
 vidmora_gtests_on_own_display(toolkit_widgets_test LABEL gtk TESTS
   Redraw.SettingWhatIsAlreadyShownCostsNoXRequest
   Redraw.ANewTimeRedrawsOnlyItsLabel
-  Redraw.APanelDrawnAgainInPartKeepsItsEdges)
+  Redraw.APanelDrawnAgainInPartKeepsItsEdges
+  Layout.PanelDrawsARaisedOnePixelBevel
+  Canvas.PaintsOnTheRealWindowThroughTheMessageDrawableOrTheControlsOwnWindow)
