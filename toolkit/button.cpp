@@ -1,15 +1,8 @@
 #include "toolkit/button.h"
 
-#include "toolkit/application.h"
+#include "toolkit/signal_connect.h"
 
 namespace toolkit {
-
-namespace {
-void OnClicked(GtkButton* /*button*/, gpointer data) {
-  auto* control = static_cast<TButton*>(data);
-  GuardCallback([&] { control->Click(); });
-}
-}  // namespace
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) { SetInitialBounds(0, 0, 75, 25); }
 
@@ -22,7 +15,9 @@ NativeWidget TButton::CreateNativeWidget(const TCreateParams& /*params*/) {
   return {button, nullptr};
 }
 
-void TButton::ConnectStandardSignals(GtkWidget* top) { g_signal_connect(top, "clicked", G_CALLBACK(OnClicked), this); }
+void TButton::ConnectStandardSignals(GtkWidget* top) {
+  ConnectSignal(top, "clicked", [this](GtkButton* /*button*/) { Click(); });
+}
 
 void TButton::CaptionChanged() {
   if (HandleAllocated()) gtk_button_set_label(GTK_BUTTON(Handle()), Caption().c_str());

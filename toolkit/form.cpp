@@ -1,6 +1,7 @@
 #include "toolkit/form.h"
 
 #include "toolkit/application.h"
+#include "toolkit/signal_connect.h"
 
 namespace toolkit {
 
@@ -8,32 +9,12 @@ namespace {
 
 // The client area asks for no size of its own, so that the user can make the window smaller than
 // its present layout; the layout follows the window, not the reverse.
-void RequestNoSize(GtkWidget* /*widget*/, GtkRequisition* requisition, gpointer /*data*/) {
+void RequestNoSize(GtkWidget* /*widget*/, GtkRequisition* requisition) {
   requisition->width = 0;
   requisition->height = 0;
 }
 
-gboolean OnDelete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer data) {
-  auto* form = static_cast<TForm*>(data);
-  GuardCallback([&] { form->Close(); });
-  // The form's widget is destroyed with the form, not by GTK.
-  return TRUE;
-}
-
 }  // namespace
-
-struct FormSignals {
-  static void OnClientAllocate(GtkWidget* /*widget*/, GtkAllocation* allocation, gpointer data) {
-    auto* form = static_cast<TForm*>(data);
-    GuardCallback([&] {
-      if (allocation->width == form->Width() && allocation->height == form->Height()) return;
-      form->syncing_from_widget_ = true;
-      form->SetBounds(form->Left(), form->Top(), allocation->width, allocation->height);
-      form->syncing_from_widget_ = false;
-      form->Resize();
-    });
-  }
-};
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {}
 
@@ -58,15 +39,27 @@ NativeWidget TForm::CreateNativeWidget(const TCreateParams& /*params*/) {
   ApplyMinimumSize(GTK_WINDOW(window));
   GtkWidget* client = gtk_fixed_new();
   gtk_fixed_set_has_window(GTK_FIXED(client), TRUE);
-  g_signal_connect_after(client, "size-request", G_CALLBACK(RequestNoSize), nullptr);
+  ConnectSignal(client, "size-request", &RequestNoSize, SignalOrder::AfterDefault);
   gtk_container_add(GTK_CONTAINER(window), client);
   gtk_widget_show(client);
   return {window, client};
 }
 
 void TForm::ConnectStandardSignals(GtkWidget* top) {
-  g_signal_connect(top, "delete-event", G_CALLBACK(OnDelete), this);
-  g_signal_connect(ClientWidget(), "size-allocate", G_CALLBACK(FormSignals::OnClientAllocate), this);
+  ConnectSignal(top, "delete-event", [this](GtkWidget* /*window*/, GdkEvent* /*event*/) {
+    // The form's widget is destroyed with the form, never by GTK: the answer is TRUE even when
+    // closing failed, so closing gets a guard of its own rather than the handler's, which would
+    // answer FALSE.
+    GuardCallback([this] { Close(); });
+    return true;
+  });
+  ConnectSignal(ClientWidget(), "size-allocate", [this](GtkWidget* /*client*/, GtkAllocation* allocation) {
+    if (allocation->width == Width() && allocation->height == Height()) return;
+    syncing_from_widget_ = true;
+    SetBounds(Left(), Top(), allocation->width, allocation->height);
+    syncing_from_widget_ = false;
+    Resize();
+  });
   ConnectFormInput(*this, top);
 }
 

@@ -41,7 +41,6 @@ class TForm : public TWinControl {
   void PushBoundsToWidget() override;
 
  private:
-  friend struct FormSignals;
   friend struct FormInputSignals;
   bool showing_ = false;
   bool syncing_from_widget_ = false;  // the window reported its size: nothing to push back

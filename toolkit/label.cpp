@@ -1,6 +1,6 @@
 #include "toolkit/label.h"
 
-#include "toolkit/application.h"
+#include "toolkit/signal_connect.h"
 
 namespace toolkit {
 namespace {
@@ -13,7 +13,7 @@ PangoLayout* TextLayout(GtkWidget* box) {
 }
 
 // Draws the text at the top left of the label, as the theme draws a label's text.
-gboolean DrawText(GtkWidget* box, GdkEventExpose* event, gpointer /*data*/) {
+bool DrawText(GtkWidget* box, GdkEventExpose* event) {
   if (PangoLayout* layout = TextLayout(box)) {
     // Without a window of its own the box draws into its parent's, at its place there.
     const bool ownWindow = gtk_widget_get_has_window(box) && gtk_event_box_get_visible_window(GTK_EVENT_BOX(box));
@@ -21,7 +21,7 @@ gboolean DrawText(GtkWidget* box, GdkEventExpose* event, gpointer /*data*/) {
     gtk_paint_layout(box->style, event->window, static_cast<GtkStateType>(gtk_widget_get_state(box)), FALSE,
                      &event->area, box, "label", x, y, layout);
   }
-  return FALSE;
+  return false;
 }
 
 // Screen readers read the text as a label's. Without an accessibility module loaded GTK hands out
@@ -48,14 +48,16 @@ NativeWidget TLabel::CreateNativeWidget(const TCreateParams& /*params*/) {
   g_object_set_data_full(G_OBJECT(box), kLayoutKey, gtk_widget_create_pango_layout(box, Caption().c_str()),
                          g_object_unref);
   // After the box has painted its background.
-  g_signal_connect_after(box, "expose-event", G_CALLBACK(DrawText), nullptr);
+  ConnectSignal(box, "expose-event", &DrawText, SignalOrder::AfterDefault);
   // The label's style (its font) is settled once it sits in its window, and may change later: the
   // layout and the width follow.
-  g_signal_connect_after(box, "style-set", G_CALLBACK(+[](GtkWidget* widget, GtkStyle*, gpointer data) {
-                           if (PangoLayout* layout = TextLayout(widget)) pango_layout_context_changed(layout);
-                           GuardCallback([&] { static_cast<TLabel*>(data)->AdjustSize(); });
-                         }),
-                         this);
+  ConnectSignal(
+      box, "style-set",
+      [this](GtkWidget* widget, GtkStyle* /*previous*/) {
+        if (PangoLayout* layout = TextLayout(widget)) pango_layout_context_changed(layout);
+        AdjustSize();
+      },
+      SignalOrder::AfterDefault);
   TellScreenReaders(box, Caption());
   return {box, nullptr};
 }

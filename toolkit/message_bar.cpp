@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/application.h"
+#include "toolkit/signal_connect.h"
 
 namespace toolkit {
 
@@ -32,16 +32,11 @@ NativeWidget TMessageBar::CreateNativeWidget(const TCreateParams& /*params*/) {
 }
 
 void TMessageBar::ConnectStandardSignals(GtkWidget* top) {
-  g_signal_connect(top, "response", G_CALLBACK(OnResponse), this);
-  g_signal_connect_swapped(top, "destroy", G_CALLBACK(+[](TMessageBar* bar) { bar->label_ = nullptr; }), this);
-}
-
-void TMessageBar::OnResponse(GtkInfoBar* /*bar*/, int /*response*/, void* data) {
-  auto* self = static_cast<TMessageBar*>(data);
-  GuardCallback([&] {
-    self->Dismiss();
-    if (self->OnClose) self->OnClose(self);
+  ConnectSignal(top, "response", [this](GtkInfoBar* /*bar*/, int /*response*/) {
+    Dismiss();
+    if (OnClose) OnClose(this);
   });
+  ConnectSignal(top, "destroy", [this](GtkObject* /*bar*/) { label_ = nullptr; });
 }
 
 void TMessageBar::ShowMessage(const std::string& text, TMessageKind kind) {

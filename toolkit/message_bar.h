@@ -35,7 +35,6 @@ class TMessageBar : public TWinControl {
   void BoundsChanged(bool resized) override;
 
  private:
-  static void OnResponse(GtkInfoBar* bar, int response, void* data);
   // The text wraps at the bar's width, and the bar takes the height the wrapped text needs.
   void FitToWidth();
 

@@ -18,7 +18,8 @@ class TPanel : public TWinControl {
   NativeWidget CreateNativeWidget(const TCreateParams& params) override;
 
  private:
-  static gboolean DrawBevel(GtkWidget* widget, GdkEventExpose* event, gpointer data);
+  // Drawn after the panel's own painting; lets GTK go on.
+  bool DrawBevel(GtkWidget* widget, GdkEventExpose* event);
   bool bevel_ = true;
 };
 

@@ -2,39 +2,27 @@
 
 #include <gtk/gtk.h>
 
-#include "toolkit/application.h"
+#include "toolkit/signal_connect.h"
 #include "toolkit/win_control.h"
 
 namespace toolkit {
 
-struct TPointerInput::Signals {
-  static gboolean OnScroll(GtkWidget* /*widget*/, GdkEventScroll* event, gpointer data) {
-    auto* input = static_cast<TPointerInput*>(data);
-    GuardCallback([&] {
-      if (!input->OnWheel) return;
-      if (event->direction == GDK_SCROLL_UP) input->OnWheel(&input->control_, 1);
-      if (event->direction == GDK_SCROLL_DOWN) input->OnWheel(&input->control_, -1);
-    });
-    return FALSE;
-  }
+bool TPointerInput::Scrolled(GtkWidget* /*widget*/, GdkEventScroll* event) {
+  if (!OnWheel) return false;
+  if (event->direction == GDK_SCROLL_UP) OnWheel(&control_, 1);
+  if (event->direction == GDK_SCROLL_DOWN) OnWheel(&control_, -1);
+  return false;
+}
 
-  static gboolean OnButtonPress(GtkWidget* /*widget*/, GdkEventButton* event, gpointer data) {
-    auto* input = static_cast<TPointerInput*>(data);
-    GuardCallback([&] {
-      if (event->type == GDK_2BUTTON_PRESS && event->button == 1 && input->OnDoubleClick)
-        input->OnDoubleClick(&input->control_);
-    });
-    return FALSE;
-  }
+bool TPointerInput::ButtonPressed(GtkWidget* /*widget*/, GdkEventButton* event) {
+  if (event->type == GDK_2BUTTON_PRESS && event->button == 1 && OnDoubleClick) OnDoubleClick(&control_);
+  return false;
+}
 
-  static gboolean OnMotion(GtkWidget* /*widget*/, GdkEventMotion* /*event*/, gpointer data) {
-    auto* input = static_cast<TPointerInput*>(data);
-    GuardCallback([&] {
-      if (input->OnMotion) input->OnMotion(&input->control_);
-    });
-    return FALSE;
-  }
-};
+bool TPointerInput::Moved(GtkWidget* /*widget*/, GdkEventMotion* /*event*/) {
+  if (OnMotion) OnMotion(&control_);
+  return false;
+}
 
 TPointerInput::TPointerInput(TWinControl& control) : TWidgetHook(control), blank_cursor_(nullptr, gdk_cursor_unref) {
   AttachWhenReady();
@@ -44,9 +32,9 @@ TPointerInput::~TPointerInput() { Detach(); }
 
 void TPointerInput::Attached(GtkWidget* widget) {
   gtk_widget_add_events(widget, GDK_BUTTON_PRESS_MASK | GDK_SCROLL_MASK | GDK_POINTER_MOTION_MASK);
-  g_signal_connect(widget, "scroll-event", G_CALLBACK(Signals::OnScroll), this);
-  g_signal_connect(widget, "button-press-event", G_CALLBACK(Signals::OnButtonPress), this);
-  g_signal_connect(widget, "motion-notify-event", G_CALLBACK(Signals::OnMotion), this);
+  ConnectSignal<&TPointerInput::Scrolled>(widget, "scroll-event", this);
+  ConnectSignal<&TPointerInput::ButtonPressed>(widget, "button-press-event", this);
+  ConnectSignal<&TPointerInput::Moved>(widget, "motion-notify-event", this);
 }
 
 void TPointerInput::Detaching(GtkWidget* widget) {

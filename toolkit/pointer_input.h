@@ -10,6 +10,9 @@
 #include "toolkit/widget_hook.h"
 
 typedef struct _GdkCursor GdkCursor;
+typedef struct _GdkEventScroll GdkEventScroll;
+typedef struct _GdkEventButton GdkEventButton;
+typedef struct _GdkEventMotion GdkEventMotion;
 
 namespace toolkit {
 
@@ -31,7 +34,10 @@ class TPointerInput : public TWidgetHook {
   bool PointerHidden() const { return hidden_; }
 
  private:
-  struct Signals;
+  // Each lets GTK go on.
+  bool Scrolled(GtkWidget* widget, GdkEventScroll* event);
+  bool ButtonPressed(GtkWidget* widget, GdkEventButton* event);
+  bool Moved(GtkWidget* widget, GdkEventMotion* event);
   void Attached(GtkWidget* widget) override;
   void Detaching(GtkWidget* widget) override;
 

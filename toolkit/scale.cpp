@@ -1,6 +1,6 @@
 #include "toolkit/scale.h"
 
-#include "toolkit/application.h"
+#include "toolkit/signal_connect.h"
 
 namespace toolkit {
 
@@ -25,16 +25,9 @@ NativeWidget TScale::CreateNativeWidget(const TCreateParams& params) {
   return widget;
 }
 
-gchar* TScale::FormatValue(GtkScale* /*scale*/, gdouble /*value*/, gpointer data) {
-  auto* self = static_cast<TScale*>(data);
-  std::string text;
-  GuardCallback([&] { text = self->DisplayedText(); });
-  return g_strdup(text.c_str());
-}
-
 void TScale::ConnectStandardSignals(GtkWidget* top) {
   TTrackBar::ConnectStandardSignals(top);
-  g_signal_connect(top, "format-value", G_CALLBACK(FormatValue), this);
+  ConnectSignal(top, "format-value", [this](GtkScale* /*scale*/, gdouble /*value*/) { return DisplayedText(); });
 }
 
 }  // namespace toolkit

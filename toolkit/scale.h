@@ -25,7 +25,6 @@ class TScale : public TTrackBar {
   void ConnectStandardSignals(GtkWidget* top) override;
 
  private:
-  static gchar* FormatValue(GtkScale* scale, gdouble value, gpointer data);
   int step_ = 1;
 };
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "toolkit/signal_connect.h"
+
 namespace toolkit {
 
 TTextWindow::TTextWindow(std::string title, int width, int height, bool followEnd)
@@ -27,20 +29,19 @@ void TTextWindow::Open(GtkWidget* parent) {
   gtk_container_add(GTK_CONTAINER(scrolled), view_);
   gtk_container_add(GTK_CONTAINER(window_), scrolled);
   // The close button destroys the window (GTK's default); the handler forgets it.
-  g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
+  ConnectSignal<&TTextWindow::Destroyed>(window_, "destroy", this);
   gtk_widget_show_all(window_);
 }
 
-void TTextWindow::OnDestroy(GtkWidget* /*widget*/, void* data) {
-  auto* self = static_cast<TTextWindow*>(data);
-  self->window_ = nullptr;
-  self->view_ = nullptr;
+void TTextWindow::Destroyed(GtkWidget* /*window*/) {
+  window_ = nullptr;
+  view_ = nullptr;
 }
 
 void TTextWindow::Close() {
   if (!window_) return;
   GtkWidget* window = window_;
-  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<void*>(&OnDestroy), this);
+  g_signal_handlers_disconnect_by_data(window, this);
   window_ = nullptr;
   view_ = nullptr;
   gtk_widget_destroy(window);

@@ -36,7 +36,7 @@ class TTextWindow {
 
  private:
   void ScrollToEndIfFollowing();
-  static void OnDestroy(GtkWidget* widget, void* data);
+  void Destroyed(GtkWidget* window);
 
   std::string title_;
   int width_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/application.h"
+#include "toolkit/signal_connect.h"
 
 namespace toolkit {
 
@@ -64,22 +64,16 @@ NativeWidget TTrackBar::CreateNativeWidget(const TCreateParams& /*params*/) {
   return {scale, nullptr};
 }
 
-void TTrackBar::OnValueChanged(GtkAdjustment* adjustment, void* data) {
-  auto* bar = static_cast<TTrackBar*>(data);
-  if (bar->updating_widget_) return;
-  GuardCallback([&] {
-    const int value =
-        std::clamp(static_cast<int>(std::lround(gtk_adjustment_get_value(adjustment))), bar->min_, bar->max_);
-    if (value == bar->position_) return;
-    bar->position_ = value;
-    bar->Changed();
-  });
-}
-
 void TTrackBar::ConnectStandardSignals(GtkWidget* top) {
-  g_signal_connect(adjustment_, "value-changed", G_CALLBACK(OnValueChanged), this);
+  ConnectSignal(adjustment_, "value-changed", [this](GtkAdjustment* adjustment) {
+    if (updating_widget_) return;
+    const int value = std::clamp(static_cast<int>(std::lround(gtk_adjustment_get_value(adjustment))), min_, max_);
+    if (value == position_) return;
+    position_ = value;
+    Changed();
+  });
   // The adjustment belongs to the scale; forget it when the scale goes.
-  g_signal_connect_swapped(top, "destroy", G_CALLBACK(+[](TTrackBar* bar) { bar->adjustment_ = nullptr; }), this);
+  ConnectSignal(top, "destroy", [this](GtkObject* /*scale*/) { adjustment_ = nullptr; });
 }
 
 }  // namespace toolkit

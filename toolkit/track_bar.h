@@ -27,7 +27,6 @@ class TTrackBar : public TWinControl {
  private:
   void ApplyRange();
   void Changed();
-  static void OnValueChanged(GtkAdjustment* adjustment, void* data);
 
   int min_ = 0;
   int max_ = 10;

@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "toolkit/application.h"
+#include "toolkit/signal_connect.h"
 #include "toolkit/win_control.h"
 
 namespace toolkit {
@@ -13,21 +13,15 @@ constexpr guint kUriListInfo = 0;
 constexpr guint kPlainTextInfo = 1;
 }  // namespace
 
-struct TUriListDrop::Signals {
-  // GTK_DEST_DEFAULT_ALL finishes the drag itself once this returns.
-  static void OnDataReceived(GtkWidget* /*widget*/, GdkDragContext* /*context*/, gint /*x*/, gint /*y*/,
-                             GtkSelectionData* data, guint info, guint /*time*/, gpointer self) {
-    auto* drop = static_cast<TUriListDrop*>(self);
-    GuardCallback([&] {
-      const gint length = gtk_selection_data_get_length(data);
-      const guchar* bytes = gtk_selection_data_get_data(data);
-      const std::string text = length > 0 && bytes
-                                   ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length))
-                                   : "";
-      drop->Received(info == kUriListInfo ? TDropKind::UriList : TDropKind::PlainText, text);
-    });
-  }
-};
+// GTK_DEST_DEFAULT_ALL finishes the drag itself once this returns.
+void TUriListDrop::DataReceived(GtkWidget* /*widget*/, GdkDragContext* /*context*/, int /*x*/, int /*y*/,
+                                GtkSelectionData* data, unsigned info, unsigned /*time*/) {
+  const gint length = gtk_selection_data_get_length(data);
+  const guchar* bytes = gtk_selection_data_get_data(data);
+  const std::string text =
+      length > 0 && bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)) : "";
+  Received(info == kUriListInfo ? TDropKind::UriList : TDropKind::PlainText, text);
+}
 
 TUriListDrop::TUriListDrop(TWinControl& control) : TWidgetHook(control) { AttachWhenReady(); }
 
@@ -42,7 +36,7 @@ void TUriListDrop::Attached(GtkWidget* widget) {
   };
   gtk_drag_dest_set(widget, GTK_DEST_DEFAULT_ALL, targets, G_N_ELEMENTS(targets),
                     GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
-  g_signal_connect(widget, "drag-data-received", G_CALLBACK(Signals::OnDataReceived), this);
+  ConnectSignal<&TUriListDrop::DataReceived>(widget, "drag-data-received", this);
 }
 
 void TUriListDrop::Detaching(GtkWidget* widget) {

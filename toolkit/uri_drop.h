@@ -9,6 +9,9 @@
 
 #include "toolkit/widget_hook.h"
 
+typedef struct _GdkDragContext GdkDragContext;
+typedef struct _GtkSelectionData GtkSelectionData;
+
 namespace toolkit {
 
 class TObject;
@@ -30,7 +33,8 @@ class TUriListDrop : public TWidgetHook {
   void Received(TDropKind kind, const std::string& text);
 
  private:
-  struct Signals;
+  void DataReceived(GtkWidget* widget, GdkDragContext* context, int x, int y, GtkSelectionData* data, unsigned info,
+                    unsigned time);
   void Attached(GtkWidget* widget) override;
   void Detaching(GtkWidget* widget) override;
 };

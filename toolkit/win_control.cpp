@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/application.h"
+#include "toolkit/signal_connect.h"
 
 namespace toolkit {
 
@@ -168,48 +168,29 @@ NativeWidget TWinControl::CreateNativeWidget(const TCreateParams& /*params*/) {
   return {fixed, fixed};
 }
 
-namespace {
-
-gboolean OnExpose(GtkWidget* widget, GdkEventExpose* event, gpointer data) {
-  auto* control = static_cast<TWinControl*>(data);
-  GuardCallback([&] {
-    if (event->window != widget->window) return;
-    control->EraseBackground(GDK_DRAWABLE(event->window));
+void TWinControl::ConnectStandardSignals(GtkWidget* top) {
+  gtk_widget_add_events(top, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_EXPOSURE_MASK);
+  ConnectSignal(top, "expose-event", [this](GtkWidget* widget, GdkEventExpose* event) {
+    if (event->window != widget->window) return false;
+    EraseBackground(GDK_DRAWABLE(event->window));
     TLMPaint message;
     message.Msg = LM_PAINT;
     message.DC = GDK_DRAWABLE(event->window);
-    control->Dispatch(message);
+    Dispatch(message);
+    return false;
   });
-  return FALSE;
-}
-
-void OnSizeAllocate(GtkWidget* /*widget*/, GtkAllocation* allocation, gpointer data) {
-  auto* control = static_cast<TWinControl*>(data);
-  GuardCallback([&] {
+  ConnectSignal(top, "size-allocate", [this](GtkWidget* /*widget*/, GtkAllocation* allocation) {
     TLMSize message;
     message.Msg = LM_SIZE;
     message.SizeType = Size_SourceIsInterface;
     message.Width = allocation->width;
     message.Height = allocation->height;
-    control->Dispatch(message);
+    Dispatch(message);
   });
-}
-
-gboolean OnButtonRelease(GtkWidget* /*widget*/, GdkEventButton* event, gpointer data) {
-  auto* control = static_cast<TWinControl*>(data);
-  GuardCallback([&] {
-    if (event->button == 1 && control->OnClick) control->OnClick(control);
+  ConnectSignal(top, "button-release-event", [this](GtkWidget* /*widget*/, GdkEventButton* event) {
+    if (event->button == 1 && OnClick) OnClick(this);
+    return false;
   });
-  return FALSE;
-}
-
-}  // namespace
-
-void TWinControl::ConnectStandardSignals(GtkWidget* top) {
-  gtk_widget_add_events(top, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_EXPOSURE_MASK);
-  g_signal_connect(top, "expose-event", G_CALLBACK(OnExpose), this);
-  g_signal_connect(top, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
-  g_signal_connect(top, "button-release-event", G_CALLBACK(OnButtonRelease), this);
 }
 
 void TWinControl::InsertControl(TControl* control) { controls_.push_back(control); }

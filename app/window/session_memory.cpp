@@ -10,8 +10,8 @@
 #include "app/window/playback_coordinator.h"
 #include "app/window/recent_files.h"
 #include "app/window/volume_control.h"
-#include "toolkit/application.h"
 #include "toolkit/open_dialog.h"
+#include "toolkit/signal_connect.h"
 
 namespace app {
 
@@ -152,12 +152,11 @@ void SessionMemory::OpenDialogShown(GtkWidget* dialog) {
   if (form_.OpenDialog1->FileName.empty() && settings_.OpenFolder)
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), settings_.OpenFolder->c_str());
   // The dialog is destroyed after its run, and the connection with it.
-  g_signal_connect(dialog, "response", G_CALLBACK(&SessionMemory::OnDialogResponse), this);
+  toolkit::ConnectSignal<&SessionMemory::DialogAnswered>(dialog, "response", this);
 }
 
-void SessionMemory::OnDialogResponse(GtkDialog* dialog, int response, void* self) {
-  if (response != GTK_RESPONSE_ACCEPT) return;
-  toolkit::GuardCallback([&] { static_cast<SessionMemory*>(self)->DialogAccepted(GTK_WIDGET(dialog)); });
+void SessionMemory::DialogAnswered(GtkDialog* dialog, int response) {
+  if (response == GTK_RESPONSE_ACCEPT) DialogAccepted(GTK_WIDGET(dialog));
 }
 
 void SessionMemory::DialogAccepted(GtkWidget* dialog) {

@@ -49,7 +49,7 @@ class SessionMemory final : public PlaybackObserver {
 
   void ApplySettings();
   void DialogAccepted(GtkWidget* dialog);
-  static void OnDialogResponse(GtkDialog* dialog, int response, void* self);
+  void DialogAnswered(GtkDialog* dialog, int response);
 
   // Notes where the playing file was left (or forgets it) and saves the positions file.
   void RecordLeftPosition();

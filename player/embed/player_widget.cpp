@@ -6,7 +6,7 @@
 #include <gtk/gtk.h>
 
 #include "player/mplayer_control.h"
-#include "toolkit/application.h"
+#include "toolkit/signal_connect.h"
 #include "toolkit/win_control.h"
 
 namespace vidmora {
@@ -20,22 +20,18 @@ class THost : public toolkit::TWinControl {
   toolkit::NativeWidget CreateNativeWidget(const toolkit::TCreateParams& params) override {
     toolkit::NativeWidget native = TWinControl::CreateNativeWidget(params);
     // The host asks for no size: the embedding program's layout decides it.
-    g_signal_connect_after(native.Top, "size-request", G_CALLBACK(RequestNoSize), nullptr);
-    g_signal_connect(native.Top, "size-allocate", G_CALLBACK(FollowAllocation), this);
-    return native;
-  }
-
- private:
-  static void RequestNoSize(GtkWidget*, GtkRequisition* requisition, gpointer) {
-    requisition->width = 0;
-    requisition->height = 0;
-  }
-  static void FollowAllocation(GtkWidget*, GtkAllocation* allocation, gpointer data) {
-    auto* host = static_cast<THost*>(data);
-    toolkit::GuardCallback([&] {
-      if (allocation->width != host->Width() || allocation->height != host->Height())
-        host->SetBounds(0, 0, allocation->width, allocation->height);
+    toolkit::ConnectSignal(
+        native.Top, "size-request",
+        [](GtkWidget*, GtkRequisition* requisition) {
+          requisition->width = 0;
+          requisition->height = 0;
+        },
+        toolkit::SignalOrder::AfterDefault);
+    toolkit::ConnectSignal(native.Top, "size-allocate", [this](GtkWidget*, GtkAllocation* allocation) {
+      if (allocation->width != Width() || allocation->height != Height())
+        SetBounds(0, 0, allocation->width, allocation->height);
     });
+    return native;
   }
 };
 

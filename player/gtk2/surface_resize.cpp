@@ -1,39 +1,12 @@
 #include "player/gtk2/surface_resize.h"
 
-#include <memory>
 #include <utility>
 
 #include <gtk/gtk.h>
 
-#include "toolkit/application.h"
+#include "toolkit/signal_connect.h"
 
 namespace player {
-
-namespace {
-
-struct SurfaceWatch {
-  std::function<void()> Resized;
-  int Width = -1;
-  int Height = -1;
-};
-
-void OnSurfaceAllocate(GtkWidget* widget, GtkAllocation* allocation, gpointer data) {
-  auto* watch = static_cast<SurfaceWatch*>(data);
-  toolkit::GuardCallback([&] {
-    if (allocation->width == watch->Width && allocation->height == watch->Height) return;
-    watch->Width = allocation->width;
-    watch->Height = allocation->height;
-    if (!widget->window) return;
-    // The event box's own handler has already given its window the new size. Cleared to the black
-    // background at once, and sent before MPlayer is asked to draw again, so that the clearing never
-    // lands on a new picture.
-    gdk_window_clear(widget->window);
-    gdk_flush();
-    if (watch->Resized) watch->Resized();
-  });
-}
-
-}  // namespace
 
 void WatchSurfaceSize(toolkit::TWinControl& control, std::function<void()> resized) {
   GtkWidget* surface = control.Handle();
@@ -41,11 +14,21 @@ void WatchSurfaceSize(toolkit::TWinControl& control, std::function<void()> resiz
   gtk_widget_set_app_paintable(surface, TRUE);
   GdkColor black{0, 0, 0, 0};
   gtk_widget_modify_bg(surface, GTK_STATE_NORMAL, &black);
-  auto watch = std::make_unique<SurfaceWatch>();
-  watch->Resized = std::move(resized);
-  g_signal_connect_data(
-      surface, "size-allocate", G_CALLBACK(OnSurfaceAllocate), watch.release(),
-      +[](gpointer data, GClosure*) { delete static_cast<SurfaceWatch*>(data); }, GConnectFlags(0));
+  // The size last seen lives with the connection.
+  toolkit::ConnectSignal(
+      surface, "size-allocate",
+      [resized = std::move(resized), width = -1, height = -1](GtkWidget* widget, GtkAllocation* allocation) mutable {
+        if (allocation->width == width && allocation->height == height) return;
+        width = allocation->width;
+        height = allocation->height;
+        if (!widget->window) return;
+        // The event box's own handler has already given its window the new size.
+        // Cleared to the black background at once, and sent before MPlayer is asked
+        // to draw again, so that the clearing never lands on a new picture.
+        gdk_window_clear(widget->window);
+        gdk_flush();
+        if (resized) resized();
+      });
 }
 
 }  // namespace player

@@ -6,6 +6,7 @@
 #include <gdk/gdkx.h>
 
 #include "toolkit/debug_log.h"
+#include "toolkit/signal_connect.h"
 #include "toolkit/win_control.h"
 
 namespace player {
@@ -14,10 +15,9 @@ namespace {
 
 // Releases the surface's record when GTK destroys the widget. A widget that no longer carries a
 // record (destroy can be emitted more than once) is left alone, so the record goes exactly once.
-gboolean OnSurfaceDestroy(GtkWidget* widget, gpointer /*data*/) {
+void ReleaseSurfaceRecord(GtkObject* widget) {
   std::unique_ptr<toolkit::TWidgetInfo> info(
       static_cast<toolkit::TWidgetInfo*>(g_object_steal_data(G_OBJECT(widget), toolkit::kWidgetInfoKey)));
-  return FALSE;
 }
 
 std::string HexAddress(const void* address) {
@@ -43,12 +43,12 @@ GtkWidget* TWSMPlayerControl::CreateHandle(toolkit::TWinControl& control, const 
   info->Style = params.Style;
   info->ExStyle = params.ExStyle;
   info->WndProc = params.WindowClass.lpfnWndProc;
-  toolkit::TWidgetInfo* record = info.release();  // released by OnSurfaceDestroy
-  g_object_set_data(G_OBJECT(box), toolkit::kWidgetInfoKey, record);
+  // Released by ReleaseSurfaceRecord.
+  g_object_set_data(G_OBJECT(box), toolkit::kWidgetInfoKey, info.release());
 
   GtkAllocation allocation{params.X, params.Y, params.Width, params.Height};
   gtk_widget_size_allocate(box, &allocation);
-  g_signal_connect_data(box, "destroy", G_CALLBACK(OnSurfaceDestroy), record, nullptr, GConnectFlags(0));
+  toolkit::ConnectSignal(box, "destroy", &ReleaseSurfaceRecord);
   toolkit::DebugLn("TWSMPlayerControl.CreateHandle " + HexAddress(box));
   return box;
 }

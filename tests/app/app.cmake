@@ -28,28 +28,29 @@ add_dependencies(program_command_line_test vidmora)
 vidmora_gtests(program_command_line_test LABEL unit)
 # --- End of the pure parts. ---
 
-# --- Main window: composition, handlers against the player control, start-up. ---
+# --- Main window: composition, handlers against the player control. ---
+# The window as the program makes it, with the errors that reach the application collected: shared by
+# every test program that opens the main window.
+add_library(vidmora_window_fixture STATIC ${CMAKE_CURRENT_LIST_DIR}/window_fixture.cpp)
+target_link_libraries(vidmora_window_fixture PUBLIC vidmora_app_window vidmora_test_support)
+
 # Real GTK widgets under Xvfb; the player control runs a small script that hands its options to the
 # fake child program, which records every command line the window's actions make the control send.
 add_executable(main_form_test ${CMAKE_CURRENT_LIST_DIR}/main_form_test.cpp)
-target_link_libraries(main_form_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
-target_compile_definitions(main_form_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
-add_dependencies(main_form_test fake_child)
+target_link_libraries(main_form_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
 vidmora_gtests(main_form_test LABEL gtk FILTER "-MainFormTest.APausedPlayerCostsTheWindowNoXRequest"
   PROPERTIES TIMEOUT 120)
 vidmora_gtests_on_own_display(main_form_test LABEL gtk TESTS MainFormTest.APausedPlayerCostsTheWindowNoXRequest)
 
 # Keys, volume scale, wheel, list of files and drops of the main window, against the fake player.
 add_executable(everyday_controls_test ${CMAKE_CURRENT_LIST_DIR}/everyday_controls_test.cpp)
-target_link_libraries(everyday_controls_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
-target_compile_definitions(everyday_controls_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
-add_dependencies(everyday_controls_test fake_child)
+target_link_libraries(everyday_controls_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
 vidmora_gtests(everyday_controls_test LABEL gtk PROPERTIES TIMEOUT 120)
 
 find_package(X11 REQUIRED)
 # The same against the real MPlayer: its volume answers with PulseAudio and ALSA, a list of clips.
 add_executable(everyday_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/everyday_mplayer_test.cpp)
-target_link_libraries(everyday_mplayer_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
+target_link_libraries(everyday_mplayer_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main)
 target_compile_definitions(everyday_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
 add_dependencies(everyday_mplayer_test vidmora_test_clips)
 vidmora_gtests(everyday_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
@@ -58,20 +59,12 @@ vidmora_gtests(everyday_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
 # other test's window; openbox comes from scripts/install-deps.sh test.
 find_program(VIDMORA_OPENBOX openbox REQUIRED)
 add_executable(fullscreen_test ${CMAKE_CURRENT_LIST_DIR}/fullscreen_test.cpp)
-target_link_libraries(fullscreen_test PRIVATE vidmora_app_window vidmora_gtk_test_main X11::X11)
+target_link_libraries(fullscreen_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main X11::X11)
 add_test(NAME FullScreenTest.TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
           $<TARGET_FILE:fullscreen_test>)
 set_tests_properties(FullScreenTest.TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas
   PROPERTIES LABELS "gtk" TIMEOUT 120)
-
-# The program as a user starts it: its window appears, and closing it ends the program.
-find_package(X11 REQUIRED)
-add_executable(startup_test ${CMAKE_CURRENT_LIST_DIR}/startup_test.cpp)
-target_link_libraries(startup_test PRIVATE vidmora_test_support X11::X11 GTest::gtest_main)
-target_compile_definitions(startup_test PRIVATE VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>")
-add_dependencies(startup_test vidmora)
-vidmora_gtests(startup_test LABEL e2e PROPERTIES TIMEOUT 60)
 # --- End of main window. ---
 
 # --- Failed ends: MPlayer's reason in its recorded output, and the message built from an end. ---
@@ -88,7 +81,7 @@ target_link_libraries(player_features_text_test PRIVATE vidmora_app_window vidmo
 vidmora_gtests(player_features_text_test LABEL unit)
 # The keys against the real MPlayer: speed, loop, screenshots, the two windows.
 add_executable(player_features_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/player_features_mplayer_test.cpp)
-target_link_libraries(player_features_mplayer_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
+target_link_libraries(player_features_mplayer_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main)
 target_compile_definitions(player_features_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}"
   VIDMORA_SOUND_ONLY="${CMAKE_SOURCE_DIR}/tests/data/media/audio5.ogg")
 add_dependencies(player_features_mplayer_test vidmora_test_clips)

@@ -7,24 +7,33 @@ if(NOT TARGET vidmora_test_clips)
   message(FATAL_ERROR "the end-to-end test plays the clips made by tests/player/gtk2/surface.cmake")
 endif()
 
-# What the end-to-end tests share, compiled once: the program started in a home and working folder of
-# its own with its output kept, the X display read back, and synthetic input through xdotool.
+# What the end-to-end tests share, compiled once: a program started in a home and working folder of
+# its own with its output kept, the X display read back, and synthetic input through xdotool. Each test
+# program says which program it starts: the build's, the installed one, a build of its own.
 add_library(vidmora_e2e_harness STATIC
   ${CMAKE_CURRENT_LIST_DIR}/e2e_desktop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e_program.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e_session.cpp
 )
 target_link_libraries(vidmora_e2e_harness PUBLIC vidmora_gtk_test_main X11::X11)
-target_compile_definitions(vidmora_e2e_harness PRIVATE
-  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
-  VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}")
-add_dependencies(vidmora_e2e_harness vidmora vidmora_test_clips)
+target_compile_definitions(vidmora_e2e_harness PRIVATE VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}")
+add_dependencies(vidmora_e2e_harness vidmora_test_clips)
+
+# The program as a user starts it: its window appears where it puts it, and closing it ends the
+# program. Neither the pointer nor the keyboard is used, so it runs beside other tests.
+add_executable(startup_test ${CMAKE_CURRENT_LIST_DIR}/startup_test.cpp)
+target_link_libraries(startup_test PRIVATE vidmora_e2e_harness)
+target_compile_definitions(startup_test PRIVATE VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>")
+add_dependencies(startup_test vidmora)
+vidmora_gtests(startup_test LABEL e2e PROPERTIES TIMEOUT 60)
 
 add_executable(e2e_test ${CMAKE_CURRENT_LIST_DIR}/e2e_test.cpp)
 target_link_libraries(e2e_test PRIVATE vidmora_e2e_harness)
 target_compile_definitions(e2e_test PRIVATE
+  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
   VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi"
   VIDMORA_E2E_LONG_CLIP="${VIDMORA_CLIPS}/clip90.avi")
+add_dependencies(e2e_test vidmora)
 # Serial: the test moves the one pointer of the display and types into whichever window has the
 # keyboard, and the other tests' windows open at the same place as the program's.
 vidmora_gtests(e2e_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
@@ -33,7 +42,10 @@ vidmora_gtests(e2e_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 # an X display of its own, so that neither the manager nor the keys reach other tests' windows.
 add_executable(e2e_everyday_test ${CMAKE_CURRENT_LIST_DIR}/e2e_everyday_test.cpp)
 target_link_libraries(e2e_everyday_test PRIVATE vidmora_e2e_harness)
-target_compile_definitions(e2e_everyday_test PRIVATE VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+target_compile_definitions(e2e_everyday_test PRIVATE
+  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
+  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+add_dependencies(e2e_everyday_test vidmora)
 foreach(test KeysFullScreenAndATwoFileListFromTheCommandLine SpeedLoopAndScreenshotFromTheKeys)
   add_test(NAME EndToEndEveryday.${test}
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh

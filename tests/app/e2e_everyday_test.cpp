@@ -33,7 +33,7 @@ std::size_t PlayLines(const std::vector<std::string>& lines) {
 
 TEST(EndToEndEveryday, KeysFullScreenAndATwoFileListFromTheCommandLine) {
   // "-x" after "--" is a file of the working directory; "../juillet clip.avi" a name relative to it.
-  Session session(VIDMORA_E2E_CLIP, {"--", "-x", "../juillet clip.avi"}, {"-x"});
+  Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP, {"--", "-x", "../juillet clip.avi"}, {"-x"});
   const std::string clip = session.Clip();
   const std::string first = clip.substr(0, clip.rfind('/')) + "/work/-x";
   ASSERT_TRUE(session.FindWindow(first)) << "no window titled with the first file";
@@ -92,7 +92,7 @@ TEST(EndToEndEveryday, KeysFullScreenAndATwoFileListFromTheCommandLine) {
 // Speed, loop and screenshot from the keyboard, with the program's own pictures folder: the file named
 // relative to the working directory still plays after the program moved into that folder.
 TEST(EndToEndEveryday, SpeedLoopAndScreenshotFromTheKeys) {
-  Session session(VIDMORA_E2E_CLIP, {"../juillet clip.avi"});
+  Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP, {"../juillet clip.avi"});
   const std::string clip = session.Clip();
   ASSERT_TRUE(session.FindWindow(clip)) << "no window titled with the file";
   ASSERT_TRUE(session.WaitForMovingPicture());

@@ -63,15 +63,16 @@ std::vector<std::string> SetPositionLines(const std::vector<std::string>& lines,
   return found;
 }
 
-Session::Session(const std::string& clipSource, std::vector<std::string> arguments,
+Session::Session(const std::string& program, const std::string& clipSource, std::vector<std::string> arguments,
                  const std::vector<std::string>& copiesInWorkDir)
     : clip_(CopyClip(clipSource, copiesInWorkDir)),
-      program_(VIDMORA_PROGRAM, tmp_.File("work"), MakeHome(), tmp_.File("stdout.txt"), tmp_.File("stderr.txt"),
+      program_(program, tmp_.File("work"), MakeHome(), tmp_.File("stdout.txt"), tmp_.File("stderr.txt"),
                std::move(arguments)) {}
 
 // The copies are made before the program starts, which may open them at once.
 std::string Session::CopyClip(const std::string& clipSource, const std::vector<std::string>& copiesInWorkDir) {
   const std::string work = MakeDir("work");
+  if (clipSource.empty()) return "";
   const std::string clip = tmp_.File("juillet clip.avi");
   std::filesystem::copy_file(clipSource, clip);
   for (const std::string& name : copiesInWorkDir) std::filesystem::copy_file(clipSource, work + "/" + name);

@@ -55,10 +55,11 @@ std::vector<std::string> SetPositionLines(const std::vector<std::string>& lines,
 
 class Session {
  public:
-  // Starts the program with `arguments`; the clip is copied to a name with a blank in it, beside the
-  // program's working directory ("../juillet clip.avi" from there), and to each of `copiesInWorkDir`.
-  explicit Session(const std::string& clipSource, std::vector<std::string> arguments = {},
-                   const std::vector<std::string>& copiesInWorkDir = {});
+  // Starts `program` (the build's, the installed one, ...) with `arguments`. The clip, unless none is
+  // given, is copied first to a name with a blank in it, beside the program's working directory
+  // ("../juillet clip.avi" from there), and to each of `copiesInWorkDir`.
+  explicit Session(const std::string& program, const std::string& clipSource = "",
+                   std::vector<std::string> arguments = {}, const std::vector<std::string>& copiesInWorkDir = {});
   // A failed run shows what the program wrote, to tell the program's fault from the test's.
   ~Session();
   Session(const Session&) = delete;

@@ -35,7 +35,7 @@ using testsupport::WaitUntil;
 // Open a clip, watch it play, pause it, step around while paused, drag the track bar, let it play to
 // its end, open it again and close the window while it plays.
 TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
-  Session session(VIDMORA_E2E_CLIP);
+  Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP);
   ASSERT_TRUE(session.FindWindow()) << "the program showed no window titled \"" << kProduct << "\"";
   const Layout& w = session.Window();
   const double length = e2e::ClipLength(session.Clip());
@@ -181,7 +181,7 @@ TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
 // The buttons do nothing before a file is open; the jump button pauses and seeks to one minute; a
 // cancelled chooser leaves the paused player alone; closing the window while paused ends all.
 TEST(EndToEnd, JumpButtonPausesAndSeeksCancelChangesNothingCloseWhilePaused) {
-  Session session(VIDMORA_E2E_CLIP);
+  Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP);
   ASSERT_TRUE(session.FindWindow());
   const Layout& w = session.Window();
 
@@ -235,7 +235,7 @@ TEST(EndToEnd, JumpButtonPausesAndSeeksCancelChangesNothingCloseWhilePaused) {
 // A long clip: the jump button shows one minute at once and the next step counts from it; a shorter
 // clip opened next starts at its beginning; a file that is not media is told in the window.
 TEST(EndToEnd, JumpIsShownAtOnceNextFileStartsAtItsBeginningAndAFailureIsTold) {
-  Session session(VIDMORA_E2E_LONG_CLIP);
+  Session session(VIDMORA_PROGRAM, VIDMORA_E2E_LONG_CLIP);
   ASSERT_TRUE(session.FindWindow());
   const Layout& w = session.Window();
   ASSERT_TRUE(session.OpenFile(session.Clip()));

@@ -3,14 +3,10 @@
 // themselves.
 #include "app/window/everyday_controls.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,53 +17,26 @@
 #include "app/window/main_form.h"
 #include "app/window/playback_coordinator.h"
 #include "app/window/volume_control.h"
+#include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
+#include "tests/fakes/fake_player.h"
 #include "tests/support/gtk_test_support.h"
-#include "tests/support/text.h"
 #include "toolkit/application.h"
 
 namespace {
 
 using app::TForm1;
-using testsupport::SplitLines;
-using testsupport::TempDir;
+using fakes::FakePlayer;
 using testsupport::WaitUntil;
 using toolkit::TObject;
 using windowinput::Press;
 using windowinput::Wheel;
 
-// A script standing in for MPlayer: notes the media file of each start (its last argument) and runs
-// the fake child with the given steps, recording what it reads.
-class ScriptedPlayer {
- public:
-  explicit ScriptedPlayer(const std::string& steps) : path_(dir_.File("player.sh")) {
-    std::ofstream script(path_);
-    script << "#!/bin/sh\n"
-           << "for last; do :; done\n"
-           << "printf '%s\\n' \"$*\" >> '" << dir_.File("argv") << "'\n"
-           << "printf '%s\\n' \"$last\" >> '" << dir_.File("starts") << "'\n"
-           << "exec '" << FAKE_CHILD << "' " << steps << " --record '" << dir_.File("commands")
-           << "' --quit-on-line quit -- \"$@\"\n";
-    script.close();
-    chmod(path_.c_str(), 0755);
-  }
-  const std::string& Path() const { return path_; }
-  std::vector<std::string> Starts() const { return SplitLines(testsupport::ReadFile(dir_.File("starts"))); }
-  std::vector<std::string> Arguments() const { return SplitLines(testsupport::ReadFile(dir_.File("argv"))); }
-  bool Received(const std::string& line) const {
-    const auto lines = SplitLines(testsupport::ReadFile(dir_.File("commands")));
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
-
- private:
-  TempDir dir_;
-  std::string path_;
-};
-
 // A file of 125.5 s whose playback starts at once and lasts until "quit".
-constexpr const char* kLongPlayback = "--print ID_LENGTH=125.50 --print 'Starting playback...'";
+const std::vector<std::string> kLongPlayback = {"--print", "ID_LENGTH=125.50", "--print", "Starting playback..."};
 // A file that starts and ends by itself at once, as a short clip does at its end.
-constexpr const char* kEndingPlayback = "--print ID_LENGTH=1.00 --print 'Starting playback...' --exit 0";
+const std::vector<std::string> kEndingPlayback = {
+    "--print", "ID_LENGTH=1.00", "--print", "Starting playback...", "--exit", "0"};
 
 // A drop with real selection data: what GTK hands the window once a file manager's drop arrived.
 void Drop(TForm1& form, const char* target, const std::string& bytes) {
@@ -84,16 +53,14 @@ void Drop(TForm1& form, const char* target, const std::string& bytes) {
 class EverydayControlsTest : public testing::Test {
  protected:
   void SetUp() override {
-    application_.emplace();
-    application_->OnException = [this](TObject*, const std::exception& e) { errors_.push_back(e.what()); };
-    form_ = application_->CreateForm<TForm1>();
-    player_ = form_->MPlayerControl1;
-    form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(player_->Handle()); }));
+    window_.emplace();
+    form_ = &window_->Form();
+    player_ = &window_->Player();
+    ASSERT_TRUE(window_->ShowAndWaitForPlayerView());
     // The buttons count their clicks instead of acting, so that a key they wrongly took shows.
     for (toolkit::TButton* button : Buttons()) button->OnClick = [this, button](TObject*) { ++clicks_[button->Name]; };
   }
-  void TearDown() override { application_.reset(); }
+  void TearDown() override { window_.reset(); }
 
   std::vector<toolkit::TButton*> Buttons() const {
     return {form_->BtOuvrir, form_->BtReculer, form_->BtAvancer, form_->BtPlay, form_->BtPosition};
@@ -103,23 +70,22 @@ class EverydayControlsTest : public testing::Test {
   app::VolumeControl& Volume() { return form_->Volume(); }
   toolkit::TScale& Scale() { return *Volume().Scale(); }
 
-  void Play(const ScriptedPlayer& fake, std::vector<std::string> files) {
+  void Play(const FakePlayer& fake, std::vector<std::string> files) {
     player_->SetPlayerPath(fake.Path());
     Playback().PlayFiles(std::move(files));
     ASSERT_TRUE(player_->IsRunning());
   }
 
-  std::vector<std::string> errors_;
   std::map<std::string, int> clicks_;
   TForm1* form_ = nullptr;
   player::TMPlayerControl* player_ = nullptr;
-  std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::WindowUnderTest> window_;
 };
 
 // ---- Keys ----
 
 TEST_F(EverydayControlsTest, TransportKeysActWhicheverControlHasTheFocus) {
-  ScriptedPlayer fake(kLongPlayback);
+  FakePlayer fake(kLongPlayback);
   Play(fake, {"/m/long.avi"});
   ASSERT_TRUE(WaitUntil([&] { return player_->Duration() > 0.0f; }));
 
@@ -172,7 +138,7 @@ TEST_F(EverydayControlsTest, TransportKeysActWhicheverControlHasTheFocus) {
   Press(*form_, GDK_Return);
   EXPECT_EQ(clicks_["BtPosition"], 1);
   EXPECT_TRUE(fake.Received("pausing_keep seek 125.500 2"));
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 TEST_F(EverydayControlsTest, KeysDoNothingWithoutAPlayerAndCtrlQClosesTheWindow) {
@@ -184,15 +150,15 @@ TEST_F(EverydayControlsTest, KeysDoNothingWithoutAPlayerAndCtrlQClosesTheWindow)
   EXPECT_EQ(player_->Position(), 0.0f);
   // Escape outside fullscreen is not the window's: a focused control may use it.
   gtk_widget_grab_focus(form_->BtPlay->Handle());
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 
   Press(*form_, GDK_q, GDK_CONTROL_MASK);
   EXPECT_FALSE(form_->Showing());
-  EXPECT_TRUE(application_->Terminated());
+  EXPECT_TRUE(window_->Application().Terminated());
 }
 
 TEST_F(EverydayControlsTest, CtrlOOpensTheChooserAndItsCancelChangesNothing) {
-  ScriptedPlayer fake(kLongPlayback);
+  FakePlayer fake(kLongPlayback);
   Play(fake, {"/m/a.avi", "/m/b.avi"});
   int shown = 0;
   form_->OpenDialog1->OnShow = [&](GtkWidget* dialog) {
@@ -219,7 +185,7 @@ TEST_F(EverydayControlsTest, VolumeKeysWheelAndScaleSetTheVolumeAndMuteLastsAcro
   EXPECT_EQ(Scale().Max(), 100);
   EXPECT_EQ(Scale().Position(), 100);
   EXPECT_EQ(Scale().DisplayedText(), "150");
-  ScriptedPlayer fake(kLongPlayback);
+  FakePlayer fake(kLongPlayback);
   Play(fake, {"/m/a.avi", "/m/b.avi"});
 
   struct Step {
@@ -274,13 +240,13 @@ TEST_F(EverydayControlsTest, VolumeKeysWheelAndScaleSetTheVolumeAndMuteLastsAcro
   ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 3; }));
   EXPECT_EQ(fake.Starts().back(), "/m/a.avi");
   EXPECT_NE(fake.Arguments().back().find("-volume 65 "), std::string::npos) << fake.Arguments().back();
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 // ---- The list of files ----
 
 TEST_F(EverydayControlsTest, FilesPlayOneAfterAnotherAndNAndPMoveInTheList) {
-  ScriptedPlayer ending(kEndingPlayback);
+  FakePlayer ending(kEndingPlayback);
   Play(ending, {"/m/1.avi", "/m/2.avi", "/m/3.avi"});
   // Each ends by itself and the next starts; after the last nothing more starts.
   ASSERT_TRUE(WaitUntil([&] { return ending.Starts().size() == 3 && !player_->IsRunning(); }))
@@ -288,7 +254,7 @@ TEST_F(EverydayControlsTest, FilesPlayOneAfterAnotherAndNAndPMoveInTheList) {
   EXPECT_EQ(ending.Starts(), (std::vector<std::string>{"/m/1.avi", "/m/2.avi", "/m/3.avi"}));
   EXPECT_EQ(form_->Caption(), app::kProductCaption);
 
-  ScriptedPlayer staying(kLongPlayback);
+  FakePlayer staying(kLongPlayback);
   Play(staying, {"/m/a.avi", "/m/b.avi"});
   std::vector<std::string> playing;
   for (guint key :
@@ -309,13 +275,13 @@ TEST_F(EverydayControlsTest, FilesPlayOneAfterAnotherAndNAndPMoveInTheList) {
 // ---- Drops ----
 
 TEST_F(EverydayControlsTest, DroppedFilesReplaceTheListAndAnythingElseIsRefused) {
-  ScriptedPlayer fake(kLongPlayback);
+  FakePlayer fake(kLongPlayback);
   Play(fake, {"/m/playing.avi"});
   ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 1; }));
 
   Drop(*form_, "text/uri-list",
        "file:///m/%C3%89t%C3%A9%20%22n%C2%B01%22.avi\r\nfile://localhost/m/100%25%20b.mkv\r\n");
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
   ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 2; }));
   EXPECT_EQ(fake.Starts().back(), "/m/Été \"n°1\".avi");
   EXPECT_EQ(player_->Filename(), "/m/Été \"n°1\".avi");
@@ -337,9 +303,9 @@ TEST_F(EverydayControlsTest, DroppedFilesReplaceTheListAndAnythingElseIsRefused)
                          Bad{"text/uri-list", "", "Nothing to play in what was dropped."},
                          Bad{"text/plain", "/m/a.avi", "Only files can be dropped here (from a file manager)."}}) {
     SCOPED_TRACE(bad.bytes);
-    errors_.clear();
+    window_->Errors.clear();
     Drop(*form_, bad.target, bad.bytes);
-    EXPECT_EQ(errors_, std::vector<std::string>{bad.message});
+    EXPECT_EQ(window_->Errors, std::vector<std::string>{bad.message});
     EXPECT_TRUE(player_->IsRunning());
     EXPECT_EQ(player_->Filename(), "/m/100% b.mkv");
     EXPECT_EQ(Playback().Queue().Size(), 2u);
@@ -354,20 +320,16 @@ namespace {
 // The additions wait for the window to be shown: creating the window makes no native widget, and
 // once shown the picture takes the wheel and the window takes drops.
 TEST(EverydayControlsCreation, NothingNativeIsMadeBeforeTheWindowShows) {
-  std::optional<toolkit::TApplication> application(std::in_place);
-  std::vector<std::string> errors;
-  application->OnException = [&](TObject*, const std::exception& e) { errors.push_back(e.what()); };
-  TForm1* form = application->CreateForm<TForm1>();
+  testsupport::WindowUnderTest window;
+  TForm1* form = &window.Form();
   EXPECT_FALSE(form->HandleAllocated());
   EXPECT_FALSE(form->MPlayerControl1->HandleAllocated());
   EXPECT_FALSE(form->Volume().Scale()->HandleAllocated());
-  form->Show();
-  ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(form->MPlayerControl1->Handle()); }));
+  ASSERT_TRUE(window.ShowAndWaitForPlayerView());
   Wheel(form->MPlayerControl1->Handle(), -1);
   EXPECT_EQ(form->MPlayerControl1->Volume(), 95);
   Drop(*form, "text/plain", "x");
-  EXPECT_EQ(errors, std::vector<std::string>{"Only files can be dropped here (from a file manager)."});
-  application.reset();
+  EXPECT_EQ(window.Errors, std::vector<std::string>{"Only files can be dropped here (from a file manager)."});
 }
 
 }  // namespace

@@ -23,16 +23,15 @@
 #include "app/window/playback_coordinator.h"
 #include "app/window/volume_control.h"
 #include "tests/app/playback_watch.h"
+#include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
-#include "toolkit/application.h"
 
 namespace {
 
 using app::TForm1;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
-using toolkit::TObject;
 using windowinput::Press;
 using windowinput::Wheel;
 
@@ -94,18 +93,16 @@ class PrivateSoundServer {
 class EverydayMPlayerTest : public testing::Test {
  protected:
   void SetUp() override {
-    application_.emplace();
-    application_->OnException = [this](TObject*, const std::exception& e) { errors_.push_back(e.what()); };
-    form_ = application_->CreateForm<TForm1>();
-    player_ = form_->MPlayerControl1;
+    window_.emplace();
+    form_ = &window_->Form();
+    player_ = &window_->Player();
     watch_.emplace(form_->Playback());
     watch_->Output = [this](const std::vector<std::string>& lines) {
       output_.insert(output_.end(), lines.begin(), lines.end());
     };
-    form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(player_->Handle()); }));
+    ASSERT_TRUE(window_->ShowAndWaitForPlayerView());
   }
-  void TearDown() override { application_.reset(); }
+  void TearDown() override { window_.reset(); }
 
   bool Answered(const std::string& line) const {
     return std::find(output_.begin(), output_.end(), line) != output_.end();
@@ -116,10 +113,10 @@ class EverydayMPlayerTest : public testing::Test {
            form_->Volume().Scale()->DisplayedText() == std::to_string(player_->Volume());
   }
 
-  std::vector<std::string> errors_, output_;
+  std::vector<std::string> output_;
   TForm1* form_ = nullptr;
   player::TMPlayerControl* player_ = nullptr;
-  std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::WindowUnderTest> window_;
   std::optional<testsupport::PlaybackWatch> watch_;
 };
 
@@ -195,7 +192,7 @@ TEST_F(EverydayMPlayerTest, ScaleWheelAndMuteFollowMPlayersAnswersWithPulseAndAl
   }
   setenv("HOME", oldHome.c_str(), 1);
   unsetenv("PULSE_SERVER");
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 TEST_F(EverydayMPlayerTest, AFailingFileInTheMiddleDoesNotStopTheList) {
@@ -218,7 +215,7 @@ TEST_F(EverydayMPlayerTest, AFailingFileInTheMiddleDoesNotStopTheList) {
   EXPECT_EQ(played, (std::vector<std::string>{first, last}));
   EXPECT_FALSE(player_->IsRunning());
   EXPECT_EQ(form_->Caption(), app::kProductCaption);
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 }  // namespace

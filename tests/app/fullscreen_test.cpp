@@ -3,9 +3,7 @@
 // screen; leaving gives back the bars, the size and the place. The pointer hides after resting over
 // the picture and comes back when it moves.
 #include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
 // Before the X headers, whose macros (None, Bool) clash with their names.
 #include <gtest/gtest.h>
@@ -19,9 +17,9 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
-#include "toolkit/application.h"
 
 namespace {
 
@@ -80,11 +78,9 @@ TEST(FullScreenTest, TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas) {
       << "the window manager does not offer EWMH fullscreen";
   const int screenWidth = gdk_screen_get_width(screen), screenHeight = gdk_screen_get_height(screen);
 
-  std::optional<toolkit::TApplication> application(std::in_place);
-  std::vector<std::string> errors;
-  application->OnException = [&](toolkit::TObject*, const std::exception& e) { errors.push_back(e.what()); };
-  TForm1* form = application->CreateForm<TForm1>();
-  form->Show();
+  testsupport::WindowUnderTest window;
+  TForm1* form = &window.Form();
+  ASSERT_TRUE(window.ShowAndWaitForPlayerView());
   GtkWidget* picture = form->MPlayerControl1->Handle();
   ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_MAPPED(form->Handle()) && picture->allocation.width == 598; }));
   // Placed by the manager: inside its frame.
@@ -143,8 +139,7 @@ TEST(FullScreenTest, TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas) {
     EXPECT_FALSE(everyday.PointerTimer()->Enabled());
     EXPECT_FALSE(PointerBlank(picture));
   }
-  EXPECT_TRUE(errors.empty());
-  application.reset();
+  EXPECT_TRUE(window.Errors.empty());
 }
 
 }  // namespace

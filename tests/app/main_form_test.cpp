@@ -2,13 +2,12 @@
 // control, which runs a fake player that records every command line it is sent.
 #include "app/window/main_form.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <fstream>
 #include <optional>
-#include <sstream>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,60 +16,19 @@
 #include "app/logic/time_text.h"
 #include "app/window/volume_control.h"
 #include "tests/app/playback_watch.h"
+#include "tests/app/window_fixture.h"
+#include "tests/fakes/fake_player.h"
 #include "tests/support/gtk_test_support.h"
-#include "tests/support/text.h"
-#include "toolkit/application.h"
 
 namespace {
 
 using app::TForm1;
+using fakes::FakePlayer;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
 using toolkit::TAlign;
-using toolkit::TObject;
 
 constexpr const char* kProduct = "Vidmora - Quillmarsh - Juillet 2017";
-
-using testsupport::ShellQuote;
-using testsupport::SplitLines;
-
-// Stands in for MPlayer: a script that notes each start and runs the fake child with the given
-// steps; the fake appends every line it reads to a file and ends on "quit" as MPlayer does. The
-// control's own arguments come after "--", where the fake ignores them.
-class FakePlayer {
- public:
-  explicit FakePlayer(const std::vector<std::string>& steps) : path_(dir_.File("player.sh")) {
-    std::ofstream script(path_);
-    script << "#!/bin/sh\n"
-           << "echo started >> " << ShellQuote(dir_.File("starts")) << "\n"
-           << "exec " << ShellQuote(FAKE_CHILD);
-    for (const std::string& step : steps) script << ' ' << ShellQuote(step);
-    script << " --record " << ShellQuote(dir_.File("commands")) << " --quit-on-line quit -- \"$@\"\n";
-    script.close();
-    chmod(path_.c_str(), 0755);
-  }
-
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return dir_.File(name); }
-  std::size_t Starts() const { return SplitLines(testsupport::ReadFile(dir_.File("starts"))).size(); }
-
-  // Everything received, the control's periodic queries included.
-  std::vector<std::string> AllCommands() const { return SplitLines(testsupport::ReadFile(dir_.File("commands"))); }
-  // What the window's actions caused: the received lines less the control's periodic queries.
-  std::vector<std::string> Commands() const {
-    std::vector<std::string> lines = AllCommands();
-    std::erase_if(lines, [](const std::string& l) { return l.rfind("pausing_keep_force get_", 0) == 0; });
-    return lines;
-  }
-  bool Received(const std::string& line) const {
-    const std::vector<std::string> lines = AllCommands();
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
-  }
-
- private:
-  TempDir dir_;
-  std::string path_;
-};
 
 // The fake's steps for a media file of 125.5 s whose playback starts at once.
 const std::vector<std::string> kPlaybackStart = {"--print", "ID_LENGTH=125.50", "--print", "Starting playback..."};
@@ -101,20 +59,18 @@ class MainFormTest : public testing::Test {
  protected:
   void SetUp() override { Renew(); }
   // The window goes first: the player view raises OnStop on its way out, into the observers below.
-  void TearDown() override { application_.reset(); }
+  void TearDown() override { window_.reset(); }
 
   // A fresh application and window, with nothing observed yet.
   void Renew() {
     watch_.reset();
-    application_.reset();
-    errors_.clear();
+    window_.reset();
     after_play_.clear();
     after_stop_.clear();
     reported_.clear();
-    application_.emplace();
-    application_->OnException = [this](TObject*, const std::exception& e) { errors_.push_back(e.what()); };
-    form_ = application_->CreateForm<TForm1>();
-    player_ = form_->MPlayerControl1;
+    window_.emplace();
+    form_ = &window_->Form();
+    player_ = &window_->Player();
   }
 
   Shown Displayed() const {
@@ -146,14 +102,13 @@ class MainFormTest : public testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force get_time_pos"); }));
   }
 
-  std::vector<std::string> errors_;
   std::vector<Shown> after_play_, after_stop_;
   std::vector<float> reported_;
   std::optional<testsupport::PlaybackWatch> watch_;
   TForm1* form_ = nullptr;
   player::TMPlayerControl* player_ = nullptr;
   // Declared last, so that it goes before the observers' records it writes into.
-  std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::WindowUnderTest> window_;
 };
 
 // ---- Composition ----
@@ -275,29 +230,57 @@ TEST(MainFormCreation, StoredValuesHoldUntilFormCreateRuns) {
   EXPECT_EQ(toolkit::ParseFilter(form->OpenDialog1->Filter).size(), 2u);
 }
 
+// A control's edges in its parent's client coordinates (right and bottom just outside it).
+struct Edges {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const Edges&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Edges& e) {
+  return out << "[" << e.Left << "," << e.Top << " - " << e.Right << "," << e.Bottom << "]";
+}
+Edges EdgesOf(const toolkit::TControl* c) {
+  return {c->Left(), c->Top(), c->Left() + c->Width(), c->Top() + c->Height()};
+}
+
+// Larger and smaller: the bars keep their heights along the window's top and bottom edges across its
+// width, the middle panel takes the rest, the picture fills it inside its bevel, the time labels stay
+// on the bottom bar's inner edges, and what was placed by hand stays where it was.
 TEST_F(MainFormTest, ResizingTheWindowResizesOnlyTheMiddleArea) {
   form_->Show();
-  gtk_window_resize(GTK_WINDOW(form_->Handle()), 800, 500);
-  ASSERT_TRUE(WaitUntil([&] { return form_->Width() == 800 && form_->Height() == 500; }))
-      << form_->Width() << "x" << form_->Height();
+  ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_MAPPED(form_->Handle()); }));
+  const int topHeight = form_->Panel1->Height(), bottomHeight = form_->Panel2->Height();
+  std::vector<std::pair<toolkit::TControl*, Edges>> placed;
+  for (toolkit::TControl* c :
+       {static_cast<toolkit::TControl*>(form_->BtOuvrir), static_cast<toolkit::TControl*>(form_->BtReculer),
+        static_cast<toolkit::TControl*>(form_->BtAvancer), static_cast<toolkit::TControl*>(form_->BtPlay),
+        static_cast<toolkit::TControl*>(form_->BtPosition), static_cast<toolkit::TControl*>(form_->TrackBarVideo)})
+    placed.emplace_back(c, EdgesOf(c));
+  const int bevel = toolkit::TPanel::kBevelWidth;
 
-  auto bounds = [](const toolkit::TControl* c) {
-    return std::vector<int>{c->Left(), c->Top(), c->Width(), c->Height()};
-  };
-  EXPECT_EQ(bounds(form_->Panel1), (std::vector<int>{0, 0, 800, 50}));
-  EXPECT_EQ(bounds(form_->Panel2), (std::vector<int>{0, 450, 800, 50}));
-  EXPECT_EQ(bounds(form_->Panel3), (std::vector<int>{0, 50, 800, 400}));
-  EXPECT_EQ(bounds(player_), (std::vector<int>{1, 1, 798, 398}));
-  EXPECT_EQ(bounds(form_->BtOuvrir), (std::vector<int>{4, 12, 75, 25}));
-  EXPECT_EQ(bounds(form_->BtPosition), (std::vector<int>{432, 12, 75, 25}));
-  EXPECT_EQ(bounds(form_->TrackBarVideo), (std::vector<int>{76, 8, 448, 40}));
-  EXPECT_EQ(form_->LbPos->Left(), 1);
-  EXPECT_EQ(form_->LbDuree->Left() + form_->LbDuree->Width(), 799);
-  EXPECT_EQ(form_->LbDuree->Height(), 48);
+  for (const auto& [width, height] : {std::pair{800, 500}, std::pair{640, 360}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    gtk_window_resize(GTK_WINDOW(form_->Handle()), width, height);
+    ASSERT_TRUE(WaitUntil([&] { return form_->Width() == width && form_->Height() == height; }))
+        << form_->Width() << "x" << form_->Height();
 
-  GtkWidget* view = player_->Handle();
-  EXPECT_TRUE(WaitUntil([&] { return view->allocation.width == 798 && view->allocation.height == 398; }))
-      << view->allocation.width << "x" << view->allocation.height;
+    const Edges top = EdgesOf(form_->Panel1), bottom = EdgesOf(form_->Panel2), middle = EdgesOf(form_->Panel3);
+    EXPECT_EQ(top, (Edges{0, 0, width, topHeight}));
+    EXPECT_EQ(bottom, (Edges{0, height - bottomHeight, width, height}));
+    EXPECT_EQ(middle, (Edges{0, top.Bottom, width, bottom.Top}));
+    EXPECT_EQ(EdgesOf(player_),
+              (Edges{bevel, bevel, middle.Right - middle.Left - bevel, middle.Bottom - middle.Top - bevel}));
+    for (const auto& [control, edges] : placed) EXPECT_EQ(EdgesOf(control), edges) << control->Name;
+    EXPECT_EQ(form_->LbPos->Left(), bevel);
+    EXPECT_EQ(form_->LbDuree->Left() + form_->LbDuree->Width(), width - bevel);
+    EXPECT_EQ(form_->LbDuree->Height(), bottomHeight - 2 * bevel);
+
+    // The picture's widget gets that size from GTK.
+    GtkWidget* view = player_->Handle();
+    EXPECT_TRUE(WaitUntil([&] {
+      return view->allocation.width == player_->Width() && view->allocation.height == player_->Height();
+    })) << view->allocation.width
+        << "x" << view->allocation.height;
+  }
 }
 
 // ---- Handlers ----
@@ -307,7 +290,7 @@ TEST_F(MainFormTest, ControlsDoNothingBeforeAFileIsOpened) {
   for (toolkit::TButton* button : {form_->BtReculer, form_->BtAvancer, form_->BtPlay, form_->BtPosition}) Click(button);
   Drag(form_->TrackBarVideo, 5);
 
-  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_TRUE(window_->Errors.empty()) << window_->Errors.front();
   EXPECT_FALSE(player_->IsRunning());
   EXPECT_FALSE(player_->Paused());
   EXPECT_EQ(player_->Position(), 0.0f);
@@ -340,7 +323,7 @@ TEST_F(MainFormTest, StepAndPauseButtonsSeekAndToggle) {
                                              "pausing_keep seek 1.000 2"};
   EXPECT_TRUE(WaitUntil([&] { return fake.Commands().size() >= expected.size(); }));
   EXPECT_EQ(fake.Commands(), expected);
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 TEST_F(MainFormTest, JumpButtonPausesThenSeeksToTheWholeSecondsOfItsCaption) {
@@ -360,7 +343,7 @@ TEST_F(MainFormTest, JumpButtonPausesThenSeeksToTheWholeSecondsOfItsCaption) {
   EXPECT_TRUE(WaitUntil([&] { return fake.Commands().size() >= expected.size(); }));
   EXPECT_EQ(fake.Commands(), expected);
   EXPECT_FALSE(player_->Paused());
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 TEST_F(MainFormTest, WithoutAPositiveLengthTheJumpAndThePositionReportsDoNothing) {
@@ -442,7 +425,7 @@ TEST_F(MainFormTest, PlayingShowsTheFileItsLengthAndPositionWithoutSeekingBack) 
   Click(form_->BtAvancer);
   EXPECT_FALSE(player_->Paused());
   EXPECT_EQ(after_stop_.size(), 1u);
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 // Paused, the player reports the same position at every poll: the window shows nothing new, so it sends
@@ -461,7 +444,7 @@ TEST_F(MainFormTest, APausedPlayerCostsTheWindowNoXRequest) {
   EXPECT_EQ(testsupport::XRequestsFor([&] { EXPECT_TRUE(WaitUntil([&] { return reported_.size() >= from + 3; })); }),
             0u);
   EXPECT_EQ(Displayed(), (Shown{fake.File("clip.avi"), "00:00:07,300", "00:02:05,500", 0, 125, 7}));
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 // MPlayer reports positions past the length it announced (at the end of a file, or after a seek near
@@ -501,8 +484,8 @@ TEST_F(MainFormTest, UnreadableJumpCaptionIsReportedAndLeavesThePlayerPausedWith
   form_->BtPosition->SetCaption("24:00:00,000");
   Click(form_->BtPosition);  // the button's callback hands the error to the application
 
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "\"24:00:00.000\" is not a valid time");
+  ASSERT_EQ(window_->Errors.size(), 1u);
+  EXPECT_EQ(window_->Errors[0], "\"24:00:00.000\" is not a valid time");
   EXPECT_TRUE(player_->Paused());
   EXPECT_TRUE(player_->IsRunning());
   Click(form_->BtAvancer);  // a marker, as above
@@ -590,10 +573,10 @@ TEST_F(MainFormTest, OpenButtonRestartsThePlayerOnTheChosenFileAndCancelChangesN
   ASSERT_EQ(after_stop_.size(), 1u);
   EXPECT_EQ(after_stop_[0].Caption, kProduct);
   EXPECT_TRUE(player_->IsRunning());
-  EXPECT_TRUE(WaitUntil([&] { return fake.Starts() == 2 && after_play_.size() == 2; }));
+  EXPECT_TRUE(WaitUntil([&] { return fake.Starts().size() == 2 && after_play_.size() == 2; }));
   EXPECT_EQ(form_->Caption(), media);
   EXPECT_TRUE(fake.Received("pausing_keep_force quit"));
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(window_->Errors.empty());
 }
 
 TEST_F(MainFormTest, OpenButtonReportsAMissingPlayerAndKeepsTheChosenName) {
@@ -607,7 +590,7 @@ TEST_F(MainFormTest, OpenButtonReportsAMissingPlayerAndKeepsTheChosenName) {
   answer.Attach(*form_->OpenDialog1);
 
   Click(form_->BtOuvrir);
-  EXPECT_EQ(errors_, (std::vector<std::string>{dir.File("no-such-player") + " not found"}));
+  EXPECT_EQ(window_->Errors, (std::vector<std::string>{dir.File("no-such-player") + " not found"}));
   EXPECT_FALSE(player_->IsRunning());
   EXPECT_EQ(player_->Filename(), media);
   EXPECT_EQ(form_->Caption(), kProduct);
@@ -620,7 +603,7 @@ TEST_F(MainFormTest, ShutdownStopsThePlayerAndLeavesTheCaptionAlone) {
   StartPlaying(fake, media);
   ASSERT_TRUE(WaitUntil([&] { return !after_play_.empty(); }));
 
-  application_.reset();  // destroys the window and with it the player view
+  window_.reset();  // destroys the window and with it the player view
   ASSERT_EQ(after_stop_.size(), 1u);
   EXPECT_EQ(after_stop_[0].Caption, media);
   EXPECT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force quit"); }));

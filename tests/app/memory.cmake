@@ -12,9 +12,7 @@ vidmora_gtests(memory_files_test LABEL unit PROPERTIES TIMEOUT 120)
 # The window with its memory; the recent files go to a folder of the build, not the user's. Its tests
 # take turns with that folder: two writing the list at once could each drop the other's file.
 add_executable(session_memory_test ${CMAKE_CURRENT_LIST_DIR}/session_memory_test.cpp)
-target_link_libraries(session_memory_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
-target_compile_definitions(session_memory_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
-add_dependencies(session_memory_test fake_child)
+target_link_libraries(session_memory_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
 vidmora_gtests(session_memory_test LABEL gtk PROPERTIES TIMEOUT 120
   ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/session_memory_data"
   RESOURCE_LOCK session_memory_data)
@@ -22,7 +20,10 @@ vidmora_gtests(session_memory_test LABEL gtk PROPERTIES TIMEOUT 120
 # The program itself, several instances at once, under the end-to-end test's harness.
 add_executable(memory_program_test ${CMAKE_CURRENT_LIST_DIR}/memory_program_test.cpp)
 target_link_libraries(memory_program_test PRIVATE vidmora_app_logic vidmora_e2e_harness)
-target_compile_definitions(memory_program_test PRIVATE VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+target_compile_definitions(memory_program_test PRIVATE
+  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
+  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+add_dependencies(memory_program_test vidmora)
 vidmora_gtests(memory_program_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
 
 # The recent files, in a data folder of the build of their own.

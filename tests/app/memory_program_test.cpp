@@ -53,8 +53,8 @@ bool EndedWithZero(e2e::StartedProgram& program) {
 TEST(RememberingProgram, TwoInstancesClosedTogetherLeaveOneWholeFileWhichTheNextStartUses) {
   PrivateXdgFolders xdg;
   {
-    Session first(VIDMORA_E2E_CLIP);
-    Session second(VIDMORA_E2E_CLIP);
+    Session first(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP);
+    Session second(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP);
     ASSERT_TRUE(first.FindWindow());
     ASSERT_TRUE(second.FindWindow());
     e2e::RequestClose(first.Xid());
@@ -70,7 +70,7 @@ TEST(RememberingProgram, TwoInstancesClosedTogetherLeaveOneWholeFileWhichTheNext
   // Moved and resized in the file: the next start shows the window there.
   std::ofstream(xdg.Settings()) << "[Window]\nLeft=100\nTop=80\nWidth=700\nHeight=420\n";
   {
-    Session next(VIDMORA_E2E_CLIP);
+    Session next(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP);
     ASSERT_TRUE(next.FindWindow());
     EXPECT_EQ(Place(next), std::make_tuple(100, 80, 700, 420));
     EXPECT_TRUE(next.CloseAndWaitForExit());
@@ -81,7 +81,7 @@ TEST(RememberingProgram, TwoInstancesClosedTogetherLeaveOneWholeFileWhichTheNext
   const std::string off_screen = "[Window]\nLeft=5000\nTop=80\nWidth=700\nHeight=420\n";
   std::ofstream(xdg.Settings()) << off_screen;
   {
-    Session next(VIDMORA_E2E_CLIP);
+    Session next(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP);
     ASSERT_TRUE(next.FindWindow());
     EXPECT_EQ(Place(next), std::make_tuple(360, 119, 600, 300));
     EXPECT_TRUE(next.CloseAndWaitForExit());

@@ -21,16 +21,15 @@
 #include "app/window/playback_coordinator.h"
 #include "app/window/player_features.h"
 #include "tests/app/playback_watch.h"
+#include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
-#include "toolkit/application.h"
 
 namespace {
 
 using app::TForm1;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
-using toolkit::TObject;
 using windowinput::Press;
 
 const std::string kClip3 = std::string(VIDMORA_CLIPS) + "/clip3.avi";    // 320x240, video and sound
@@ -45,10 +44,9 @@ class PlayerFeaturesTest : public testing::Test {
     char* cwd = g_get_current_dir();
     start_dir_ = cwd;
     g_free(cwd);
-    application_.emplace();
-    application_->OnException = [this](TObject*, const std::exception& e) { errors_.push_back(e.what()); };
-    form_ = application_->CreateForm<TForm1>();
-    player_ = form_->MPlayerControl1;
+    window_.emplace();
+    form_ = &window_->Form();
+    player_ = &window_->Player();
     // No sound device is needed: the sound goes nowhere.
     player_->SetStartArguments("-vo x11 -zoom -fs -ao null");
     watch_.emplace(form_->Playback());
@@ -60,14 +58,13 @@ class PlayerFeaturesTest : public testing::Test {
       if (!end.Requested) ++ended_by_itself_;
     };
     watch_->Polls = [this](float position) { positions_.push_back(position); };
-    form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(player_->Handle()); }));
+    ASSERT_TRUE(window_->ShowAndWaitForPlayerView());
   }
   void TearDown() override {
-    application_.reset();
+    window_->DestroyWindow();
     // A screenshot folder changed the process's working directory.
     ASSERT_EQ(chdir(start_dir_.c_str()), 0);
-    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    EXPECT_TRUE(window_->Errors.empty()) << window_->Errors.front();
   }
 
   app::PlayerFeatures& Features() { return form_->Features(); }
@@ -81,12 +78,12 @@ class PlayerFeaturesTest : public testing::Test {
   }
 
   std::string start_dir_;
-  std::vector<std::string> errors_, output_;
+  std::vector<std::string> output_;
   std::vector<float> positions_;
   int stops_ = 0, ended_by_itself_ = 0;
   TForm1* form_ = nullptr;
   player::TMPlayerControl* player_ = nullptr;
-  std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::WindowUnderTest> window_;
   std::optional<testsupport::PlaybackWatch> watch_;
 };
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,26 +23,25 @@
 #include "app/window/main_form.h"
 #include "app/window/volume_control.h"
 #include "tests/app/playback_watch.h"
+#include "tests/app/window_fixture.h"
+#include "tests/fakes/fake_player.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/stderr_capture.h"
 #include "tests/support/text.h"
-#include "toolkit/application.h"
 
 namespace {
 
 using testsupport::ReadFile;
-using testsupport::ShellQuote;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
-using toolkit::TObject;
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 class SessionMemoryTest : public testing::Test {
  protected:
   void SetUp() override {
-    application_.emplace();
-    form_ = application_->CreateForm<app::TForm1>();
+    window_.emplace();
+    form_ = &window_->Form();
     files_ = {dir_.File("config/vidmora/settings.conf"), dir_.File("state/vidmora/positions.conf")};
     mkdir(dir_.File("config").c_str(), 0700);
     mkdir(dir_.File("config/vidmora").c_str(), 0700);
@@ -52,21 +52,19 @@ class SessionMemoryTest : public testing::Test {
   }
   void TearDown() override {
     memory_.reset();
-    application_.reset();
+    window_.reset();
   }
 
   void Remember() { memory_.emplace(*form_, files_); }
 
   // A fake MPlayer for a file of 125.5 s that answers time queries with `seconds`, and ends as at
-  // the end of the file when its volume is set.
-  std::string FakePlayer(const std::string& seconds) {
-    const std::string path = dir_.File("player" + seconds + ".sh");
-    WriteFile(path, "#!/bin/sh\nexec " + ShellQuote(FAKE_CHILD) +
-                        " --print ID_LENGTH=125.50 --print 'Starting playback...' --reply get_time_pos "
-                        "ANS_TIME_POSITION=" +
-                        seconds + " --reply 'volume 1 1' ID_EXIT=EOF --quit-on-line quit -- \"$@\"\n");
-    chmod(path.c_str(), 0755);
-    return path;
+  // the end of the file when its volume is set. It lasts as long as the test.
+  const std::string& PlayerAt(const std::string& seconds) {
+    return fakes_
+        .emplace_back(std::vector<std::string>{"--print", "ID_LENGTH=125.50", "--print", "Starting playback...",
+                                               "--reply", "get_time_pos", "ANS_TIME_POSITION=" + seconds, "--reply",
+                                               "volume 1 1", "ID_EXIT=EOF"})
+        .Path();
   }
 
   void Play(const std::string& player, const std::string& file) {
@@ -76,8 +74,9 @@ class SessionMemoryTest : public testing::Test {
   }
 
   TempDir dir_;
+  std::list<fakes::FakePlayer> fakes_;
   app::MemoryFiles files_;
-  std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::WindowUnderTest> window_;
   app::TForm1* form_ = nullptr;
   std::optional<app::SessionMemory> memory_;
 };
@@ -169,7 +168,7 @@ TEST_F(SessionMemoryTest, AFileStartsWhereItWasLeftShowsItAtOnceAndIsForgottenAt
   testsupport::PlaybackWatch watch(form_->Playback());
   watch.Started = [&](const std::string&) { shown_on_play = form_->LbPos->Caption(); };
   form_->Show();
-  Play(FakePlayer("40.00"), clip);
+  Play(PlayerAt("40.00"), clip);
   ASSERT_TRUE(WaitUntil([&] { return shown_on_play.has_value(); }));
   EXPECT_EQ(*shown_on_play, "00:00:30,000");
   EXPECT_EQ(form_->TrackBarVideo->Position(), 30);
@@ -183,7 +182,7 @@ TEST_F(SessionMemoryTest, AFileStartsWhereItWasLeftShowsItAtOnceAndIsForgottenAt
   EXPECT_EQ(stored.Positions.Entries()[1].File, "/elsewhere/other.avi");
 
   // Played to its end (the player's exit at 120 s): forgotten.
-  Play(FakePlayer("120.00"), clip);
+  Play(PlayerAt("120.00"), clip);
   ASSERT_TRUE(WaitUntil([&] { return form_->LbPos->Caption() == "00:02:00,000"; }));
   form_->MPlayerControl1->SetVolume(1);
   ASSERT_TRUE(WaitUntil([&] { return !form_->MPlayerControl1->IsRunning(); }));
@@ -197,7 +196,7 @@ TEST_F(SessionMemoryTest, ClosingWhilePlayingRemembersThePlaceAndTheFileGoesInto
   WriteFile(clip, "");
   Remember();
   form_->Show();
-  Play(FakePlayer("61.25"), clip);
+  Play(PlayerAt("61.25"), clip);
   ASSERT_TRUE(WaitUntil([&] { return form_->LbPos->Caption() == "00:01:01,250"; }));
   form_->Close();
   const app::PositionsReading stored = app::ReadPositions(ReadFile(files_.Positions));

@@ -67,7 +67,7 @@ TEST_P(UnplayableFile, IsToldAboveThePlayerViewUntilTheNextFilePlays) {
   EXPECT_EQ(Control->Top(), 1);
   EXPECT_EQ(Control->Height(), viewHeight);
   EXPECT_EQ(stderrFile.Count(message), 1);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, UnplayableFile,
@@ -108,7 +108,7 @@ TEST_P(PlayerEndsBySignal, IsToldWithTheLineNamingTheSignal) {
   gtk_info_bar_response(GTK_INFO_BAR(Form->FailureBar->Handle()), GTK_RESPONSE_CLOSE);
   EXPECT_FALSE(Form->FailureBar->Visible());
   EXPECT_EQ(Control->Top(), 1);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,7 +135,7 @@ TEST_F(UserStop, AndTheEndOfAFileShowNothing) {
   EXPECT_FALSE(Control->LastEnd().Requested);
   EXPECT_TRUE(Control->LastEnd().PlaybackBegan);
   EXPECT_EQ(stderrFile.Count("Impossible de lire « ", true) + stderrFile.Count("Lecture de « ", true), 0);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

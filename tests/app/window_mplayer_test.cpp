@@ -40,7 +40,7 @@ TEST_F(NewFile, StartsAtItsBeginningWhateverPlayedBefore) {
     EXPECT_LT(Control->Position(), 2.0f) << Form->LbPos->Caption();
     EXPECT_TRUE(Control->IsRunning());
   }
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 using Jump = WindowTest;
@@ -82,7 +82,7 @@ TEST_F(Jump, ShowsItsTargetAtOnceWhilePausedAndStepsCountFromIt) {
   Click(Form->BtPlay);
   ASSERT_TRUE(WaitUntil([&] { return Control->Position() > 63.0f; }));
   EXPECT_LT(Control->Position(), 70.0f);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

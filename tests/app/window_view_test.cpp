@@ -85,7 +85,7 @@ TEST_F(PausedPicture, IsDrawnAgainAtEveryNewSizeWithBlackBesideIt) {
     EXPECT_EQ(Control->Position(), position);
   }
   EXPECT_EQ(Stops, 0);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 using SmallWindow = ViewTest;
@@ -115,7 +115,7 @@ TEST_F(SmallWindow, StopsAtASizeMPlayerSurvivesWithTheLabelsApart) {
     EXPECT_LE(Form->LbPos->Left() + Form->LbPos->Width(), Form->LbDuree->Left())
         << Form->LbPos->Caption() << " / " << Form->LbDuree->Caption();
   }
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

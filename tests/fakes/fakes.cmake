@@ -2,6 +2,14 @@
 add_executable(fake_child ${CMAKE_CURRENT_LIST_DIR}/fake_child.cpp)
 vidmora_warnings(fake_child)
 
+# The fake child as the player of the control and the window: a program that notes each start and runs
+# the fake with a test's words.
+add_library(vidmora_fake_player STATIC ${CMAKE_CURRENT_LIST_DIR}/fake_player.cpp)
+target_link_libraries(vidmora_fake_player PUBLIC vidmora_test_base)
+target_compile_definitions(vidmora_fake_player PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
+add_dependencies(vidmora_fake_player fake_child)
+vidmora_warnings(vidmora_fake_player)
+
 # The recorded transcripts of the real MPlayer that the repository ships.
 set(VIDMORA_TRANSCRIPTS ${VIDMORA_TEST_DATA}/mplayer/transcripts)
 

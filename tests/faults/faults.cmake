@@ -24,7 +24,7 @@ add_library(vidmora_faults_support STATIC
   ${CMAKE_CURRENT_LIST_DIR}/faults_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../player/gtk2/player_view_fixture.cpp
 )
-target_link_libraries(vidmora_faults_support PUBLIC vidmora_app_window vidmora_test_support)
+target_link_libraries(vidmora_faults_support PUBLIC vidmora_window_fixture vidmora_fake_player vidmora_test_support)
 target_compile_definitions(vidmora_faults_support PUBLIC
   VIDMORA_CLIPS="${VIDMORA_CLIPS}"
   FAULT_CLIPS="${VIDMORA_FAULT_CLIPS}"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fakes/fake_player.h"
 #include "tests/faults/faults_support.h"
 #include "tests/player/gtk2/player_view_fixture.h"
 
@@ -62,16 +63,15 @@ class OpenPlayStop : public WindowTest {
     EXPECT_EQ(after.Threads, before.Threads);
     EXPECT_LT(after.ResidentKiB, before.ResidentKiB + kRssGrowthLimitKiB)
         << before.ResidentKiB << " KiB, then " << after.ResidentKiB << " KiB";
-    EXPECT_TRUE(Errors.empty()) << Errors.front();
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
   }
 };
 
 TEST_F(OpenPlayStop, AHundredCyclesOnAFakePlayer) {
   // The fake announces a 3 s file and its playback at once, and ends on "quit" as MPlayer does. It
   // ignores the window's own start words and the rest of MPlayer's command line.
-  Control->SetPlayerPath(FAKE_CHILD);
-  Control->SetStartArguments(Control->StartArguments() +
-                             " --print ID_LENGTH=3.00 --print \"Starting playback...\" --quit-on-line quit");
+  const fakes::FakePlayer fake({"--print", "ID_LENGTH=3.00", "--print", "Starting playback..."});
+  Control->SetPlayerPath(fake.Path());
   const std::size_t startOutput = std::string("ID_LENGTH=3.00\nStarting playback...\n").size();
   TempDir folder;
   auto file = [&](int i) { return folder.File("clip " + std::to_string(i) + ".avi"); };

@@ -68,7 +68,7 @@ TEST_P(OddFileName, TheRightFilePlays) {
   StopAndCollect(pid);
   EXPECT_EQ(Form->Caption(), app::kProductCaption);
   EXPECT_TRUE(ChildProcesses().empty());
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, OddFileName,

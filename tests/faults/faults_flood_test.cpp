@@ -19,7 +19,6 @@ namespace {
 using surfacetest::ChildProcesses;
 using testsupport::WaitUntil;
 
-constexpr auto kStall = 500ms;
 // Generous: a flood that the control kept would add tens of megabytes over these seconds.
 constexpr std::size_t kRssGrowthLimitKiB = 32 * 1024;
 

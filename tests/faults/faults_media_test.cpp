@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/fakes/fake_player.h"
 #include "tests/faults/faults_support.h"
 #include "tests/player/gtk2/player_view_fixture.h"
 
@@ -45,7 +46,7 @@ TEST_P(UnplayableMedia, TheControlGoesBackToIdleAndTheWindowShowsNoPlayback) {
   EXPECT_EQ(Displayed(), Untouched());
   EXPECT_TRUE(WaitUntil([&] { return Collected(pid); }));
   EXPECT_TRUE(ChildProcesses().empty());
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 
   // MPlayer's word for it: it ended at "end of file" without starting, and said why on standard error.
   EXPECT_NE(std::find(Feedback.begin(), Feedback.end(), "ID_EXIT=EOF"), Feedback.end());
@@ -59,8 +60,9 @@ TEST_P(UnplayableMedia, TheControlGoesBackToIdleAndTheWindowShowsNoPlayback) {
 using PlayerEndingBeforePlayback = WindowTest;
 
 TEST_F(PlayerEndingBeforePlayback, ShowsNoPositionThoughALengthWasReported) {
-  Control->SetPlayerPath(FAKE_CHILD);
-  Control->SetStartArguments(Control->StartArguments() + " --print ID_LENGTH=1.00 --sleep-ms 1500 --print ID_EXIT=EOF");
+  const fakes::FakePlayer fake({"--print", "ID_LENGTH=1.00", "--sleep-ms", "1500", "--print", "ID_EXIT=EOF"},
+                               fakes::FakePlayer::Input::Ignored);
+  Control->SetPlayerPath(fake.Path());
   std::vector<float> positions;
   Watch->Polls = [this, &positions](float position) {
     if (Control->Duration() > 0.0f) positions.push_back(position);

@@ -79,7 +79,7 @@ TEST_P(MissingPlayer, TheErrorNamesItAndAPlayerPutBackPlays) {
   } else {
     expected = (c.ThroughPath ? std::string("mplayer") : where) + " not found";
   }
-  ASSERT_EQ(Errors, std::vector<std::string>{expected});
+  ASSERT_EQ(Errors(), std::vector<std::string>{expected});
   EXPECT_EQ(Control->PlayerPath(), c.NotExecutable || !c.ThroughPath ? where : std::string("mplayer"));
   EXPECT_FALSE(Control->IsRunning());
   EXPECT_EQ(Control->PlayerProcess(), nullptr);
@@ -99,7 +99,7 @@ TEST_P(MissingPlayer, TheErrorNamesItAndAPlayerPutBackPlays) {
   }
   ASSERT_EQ(symlink(kMPlayer, where.c_str()), 0);
   OpenThroughDialog(VideoClip());
-  EXPECT_EQ(Errors.size(), 1u) << Errors.back();
+  EXPECT_EQ(Errors().size(), 1u) << Errors().back();
   ASSERT_TRUE(Control->IsRunning());
   EXPECT_EQ(Control->PlayerPath(), where);
   const pid_t pid = Control->PlayerProcess()->ProcessId();

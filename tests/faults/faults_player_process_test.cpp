@@ -19,10 +19,6 @@ using testsupport::TempDir;
 using testsupport::WaitUntil;
 using Clock = std::chrono::steady_clock;
 
-// Anything this long is a stall, not a slow machine: a tick or a Stop that blocked on a pipe would hang
-// for good.
-constexpr auto kStall = 500ms;
-
 using PlayerKilled = WindowTest;
 
 TEST_F(PlayerKilled, TheNextTickStopsAndANewFilePlaysAfterwards) {
@@ -49,7 +45,7 @@ TEST_F(PlayerKilled, TheNextTickStopsAndANewFilePlaysAfterwards) {
   EXPECT_FALSE(Control->PollTimer()->Enabled());
   EXPECT_EQ(Control->Duration(), -1.0f);
   EXPECT_TRUE(WaitUntil([&] { return Collected(pid); }));
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 
   // Another file plays as usual.
   TempDir media;
@@ -64,7 +60,7 @@ TEST_F(PlayerKilled, TheNextTickStopsAndANewFilePlaysAfterwards) {
   StopAndCollect(next);
   EXPECT_EQ(Form->Caption(), app::kProductCaption);
   EXPECT_TRUE(ChildProcesses().empty());
-  EXPECT_TRUE(Errors.empty());
+  EXPECT_TRUE(Errors().empty());
 }
 
 using PlayerStopped = WindowTest;
@@ -103,7 +99,7 @@ TEST_F(PlayerStopped, TheWindowStaysResponsiveAndStopLeavesNoProcess) {
   EXPECT_TRUE(WaitUntil([&] { return Collected(pid); }, 60s)) << "state " << ProcessState(pid);
   EXPECT_TRUE(ChildProcesses().empty());
   EXPECT_LT(heartbeat.LargestGap(), kStall) << "the main loop stalled";
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

@@ -14,8 +14,6 @@
 #include <glib.h>
 #include <gtk/gtk.h>
 
-#include "tests/player/gtk2/player_view_fixture.h"
-
 namespace faults {
 
 using testsupport::ReadFile;
@@ -132,10 +130,9 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
 void WindowTest::SetUp() {
   char here[4096];
   if (getcwd(here, sizeof here)) startDir_ = here;
-  application_.emplace();
-  application_->OnException = [this](toolkit::TObject*, const std::exception& e) { Errors.push_back(e.what()); };
-  Form = application_->CreateForm<app::TForm1>();
-  Control = Form->MPlayerControl1;
+  window_.emplace();
+  Form = &window_->Form();
+  Control = &window_->Player();
 
   // The window's own parts react first; the records follow them.
   Watch.emplace(Form->Playback());
@@ -152,15 +149,11 @@ void WindowTest::SetUp() {
   };
   Probe.Attach(*Control);
 
-  Form->Show();
-  ASSERT_TRUE(WaitUntil([&] {
-    return Control->HandleAllocated() && GTK_WIDGET_REALIZED(Control->Handle()) &&
-           surfacetest::SurfaceXid(*Control) != 0;
-  })) << "the player view never got an X window";
+  ASSERT_TRUE(window_->ShowAndWaitForPlayerView());
 }
 
 void WindowTest::TearDown() {
-  application_.reset();
+  window_.reset();
   testsupport::PumpEvents();
   if (!startDir_.empty() && chdir(startDir_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << startDir_;
 }

@@ -19,13 +19,19 @@
 
 #include "app/window/main_form.h"
 #include "tests/app/playback_watch.h"
+#include "tests/app/window_fixture.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/process_probe.h"
-#include "toolkit/application.h"
 
 namespace faults {
 
 using namespace std::chrono_literals;
+
+// A tick, a Stop or a gap of the main loop this long is a stall, not a slow machine: what blocks on a
+// pipe or a process blocks for good, while a loaded machine shared with other builds delays a short
+// step by well under a second. The bound only tells a hang from slowness; costs are measured by the
+// benchmarks, never by the tests.
+inline constexpr auto kStall = 5s;
 
 // The made clips: 3 s of video with sound, and 1 s of sound alone (MP3).
 std::string VideoClip();
@@ -94,8 +100,8 @@ struct Shown {
 };
 std::ostream& operator<<(std::ostream& out, const Shown& shown);
 
-// The main window as the program makes it, shown, with MPlayer as its player unless a test says
-// otherwise. Errors that reach the application are collected instead of shown in a dialog.
+// The main window as the program makes it (tests/app/window_fixture.h), shown, with MPlayer as its
+// player unless a test says otherwise.
 class WindowTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -116,7 +122,8 @@ class WindowTest : public testing::Test {
   // The feedback lines received so far, in order, and the error lines.
   std::vector<std::string> Feedback;
   std::vector<std::string> ErrorLines;
-  std::vector<std::string> Errors;  // messages that reached the application's exception handling
+  // The messages that reached the application's exception handling.
+  const std::vector<std::string>& Errors() const { return window_->Errors; }
   int Plays = 0;
   int Stops = 0;
   std::size_t StopTick = 0;  // the ticks that had ended when OnStop came last
@@ -130,7 +137,7 @@ class WindowTest : public testing::Test {
  private:
   std::string startDir_;
   // Declared last: the window goes first.
-  std::optional<toolkit::TApplication> application_;
+  std::optional<testsupport::WindowUnderTest> window_;
 };
 
 }  // namespace faults

@@ -6,14 +6,12 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/window/main_form.h"
-#include "toolkit/application.h"
+#include "tests/app/window_fixture.h"
 #include "toolkit/open_dialog.h"
 
 namespace {
@@ -35,10 +33,8 @@ std::set<std::string> EntryMimeTypes() {
 TEST(DesktopEntry, NamesAMediaTypeForEveryExtensionOfTheOpenDialog) {
   const std::set<std::string> offered = EntryMimeTypes();
   ASSERT_FALSE(offered.empty()) << DESKTOP_ENTRY;
-  std::optional<toolkit::TApplication> application;
-  application.emplace();
-  app::TForm1* form = application->CreateForm<app::TForm1>();
-  const auto filters = toolkit::ParseFilter(form->OpenDialog1->Filter);
+  testsupport::WindowUnderTest window;
+  const auto filters = toolkit::ParseFilter(window.Form().OpenDialog1->Filter);
   ASSERT_EQ(filters.size(), 2u);
   std::size_t checked = 0;
   for (const auto& filter : filters)

@@ -20,19 +20,13 @@ set_tests_properties(install.embed_example PROPERTIES LABELS "mplayer" TIMEOUT 2
 
 # The installed program run from its prefix, driven like the end-to-end test.
 set(VIDMORA_INSTALLED_PREFIX ${CMAKE_CURRENT_BINARY_DIR}/installed-prefix)
-add_executable(installed_program_test
-  ${CMAKE_CURRENT_LIST_DIR}/installed_program_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_desktop.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_program.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_session.cpp
-)
-target_link_libraries(installed_program_test PRIVATE vidmora_gtk_test_main X11::X11)
+add_executable(installed_program_test ${CMAKE_CURRENT_LIST_DIR}/installed_program_test.cpp)
+target_link_libraries(installed_program_test PRIVATE vidmora_e2e_harness)
 target_compile_definitions(installed_program_test PRIVATE
   VIDMORA_PROGRAM="${VIDMORA_INSTALLED_PREFIX}/bin/vidmora"
   INSTALL_PREFIX="${VIDMORA_INSTALLED_PREFIX}"
   BUILD_DIR="${CMAKE_BINARY_DIR}"
   CMAKE_COMMAND="${CMAKE_COMMAND}"
-  VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}"
   VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
 add_dependencies(installed_program_test vidmora vidmora_icons vidmora_package_docs vidmora_test_clips)
 vidmora_warnings(installed_program_test)
@@ -41,7 +35,7 @@ vidmora_gtests(installed_program_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIA
 
 # The desktop entry's media types against the open dialog's extensions.
 add_executable(desktop_entry_test ${CMAKE_CURRENT_LIST_DIR}/desktop_entry_test.cpp)
-target_link_libraries(desktop_entry_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
+target_link_libraries(desktop_entry_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main)
 target_compile_definitions(desktop_entry_test PRIVATE
   DESKTOP_ENTRY="${CMAKE_SOURCE_DIR}/data/org.quillmarsh.Vidmora.desktop")
 vidmora_warnings(desktop_entry_test)
@@ -51,19 +45,13 @@ vidmora_gtests(desktop_entry_test LABEL gtk PROPERTIES TIMEOUT 60)
 # run on a clip. On a display of its own: it shares no window or pointer with the other tests, and
 # runs beside them through its build of the program (hence the long limit).
 set(VIDMORA_RUN_BUILD_DIR ${CMAKE_CURRENT_BINARY_DIR}/run-build)
-add_executable(run_build_test
-  ${CMAKE_CURRENT_LIST_DIR}/run_build_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_desktop.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_program.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../app/e2e_session.cpp
-)
-target_link_libraries(run_build_test PRIVATE vidmora_gtk_test_main X11::X11)
+add_executable(run_build_test ${CMAKE_CURRENT_LIST_DIR}/run_build_test.cpp)
+target_link_libraries(run_build_test PRIVATE vidmora_e2e_harness)
 target_compile_definitions(run_build_test PRIVATE
   VIDMORA_PROGRAM="${VIDMORA_RUN_BUILD_DIR}/program/vidmora"
   RUN_BUILD_DIR="${VIDMORA_RUN_BUILD_DIR}"
   RUN_BUILD_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/run_build.sh"
   SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-  VIDMORA_XDOTOOL="${VIDMORA_XDOTOOL}"
   VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
 add_dependencies(run_build_test vidmora_test_clips)
 vidmora_warnings(run_build_test)

@@ -18,7 +18,7 @@ TEST(InstalledProgram, StartsFromItsPrefixFindsMPlayerAndPlays) {
                               INSTALL_PREFIX + "' --component vidmora >/dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
 
-  Session session(VIDMORA_E2E_CLIP);
+  Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP);
   ASSERT_TRUE(session.FindWindow()) << "the installed program showed no window";
   ASSERT_TRUE(session.OpenFile(session.Clip()));
   EXPECT_NE(session.MPlayer(), 0) << "no MPlayer runs under the installed program";

@@ -47,7 +47,7 @@ TEST(RunBuild, BuildsWithoutAnyTestPackageAndPlaysAClip) {
   {
     const ScopedPath runPath(RUN_BUILD_DIR "/tools");
     // The clip lies beside the program's working folder.
-    Session session(VIDMORA_E2E_CLIP, {"../juillet clip.avi"});
+    Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP, {"../juillet clip.avi"});
     ASSERT_TRUE(session.FindWindow(session.Clip())) << "no window titled with the clip";
     ASSERT_TRUE(session.WaitForMovingPicture());
     const pid_t player = session.MPlayer();

@@ -1,6 +1,9 @@
 #include "tests/support/gtk_test_support.h"
 
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -39,33 +42,104 @@ Pixels FromPixbuf(GdkPixbuf* pixbuf) {
   g_object_unref(pixbuf);
   return p;
 }
+
+Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
+// The windows a query of the X server lists, released with the list.
+using WindowList = std::unique_ptr<Window, int (*)(void*)>;
+
+// A window of any client, stacked above `window`'s top-level window, that overlaps `window` on the
+// screen, described for a message; "" when none does. Where another window covers it, the server hands
+// back that window's pixels as this one's. The caller holds the server, so nothing moves meanwhile.
+std::string CoveringWindow(Window window) {
+  Display* display = XDisplay();
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes own{};
+  int x = 0, y = 0;
+  Window child = 0;
+  if (window == root || !XGetWindowAttributes(display, window, &own) ||
+      !XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child))
+    return "";
+  const GdkRectangle tile{x, y, own.width, own.height};
+  // Its top-level window: the ancestor that is a child of the root window.
+  Window top = window;
+  for (;;) {
+    Window queriedRoot = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, top, &queriedRoot, &parent, &children, &count)) return "";
+    const WindowList released(children, XFree);
+    if (parent == root || parent == 0) break;
+    top = parent;
+  }
+  Window queriedRoot = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &queriedRoot, &parent, &children, &count)) return "";
+  const WindowList released(children, XFree);
+  // The root's children come bottom first.
+  bool above = false;
+  for (unsigned i = 0; i < count; ++i) {
+    if (children[i] == top) {
+      above = true;
+      continue;
+    }
+    XWindowAttributes other{};
+    if (!above || !XGetWindowAttributes(display, children[i], &other) || other.map_state != IsViewable ||
+        other.c_class == InputOnly)
+      continue;
+    const GdkRectangle area{other.x, other.y, other.width + 2 * other.border_width,
+                            other.height + 2 * other.border_width};
+    if (!gdk_rectangle_intersect(&tile, &area, nullptr)) continue;
+    char text[160];
+    std::snprintf(text, sizeof text, "window 0x%lx at %dx%d%+d%+d covers the %dx%d%+d%+d read back", children[i],
+                  area.width, area.height, area.x, area.y, tile.width, tile.height, tile.x, tile.y);
+    return text;
+  }
+  return "";
+}
+
+// Reads the drawable with the server held, after checking that no other window covers it; fails the
+// test, and reads nothing, when one does.
+Pixels ReadUncovered(GdkDrawable* drawable, GdkColormap* colormap) {
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_x11_display_grab(display);
+  // Windows of other clients may go at any moment; an error about one that went is no failure here.
+  gdk_error_trap_push();
+  const std::string covering =
+      GDK_IS_WINDOW(drawable) ? CoveringWindow(gdk_x11_drawable_get_xid(drawable)) : std::string();
+  gdk_flush();
+  gdk_error_trap_pop();
+  Pixels pixels;
+  if (covering.empty()) {
+    int w = 0, h = 0;
+    gdk_drawable_get_size(drawable, &w, &h);
+    pixels = FromPixbuf(gdk_pixbuf_get_from_drawable(nullptr, drawable, colormap, 0, 0, 0, 0, w, h));
+  }
+  gdk_x11_display_ungrab(display);
+  gdk_flush();
+  if (!covering.empty())
+    ADD_FAILURE() << "another " << covering
+                  << ": its pixels are not this window's. A test that reads pixels back runs on an X display "
+                     "of its own (vidmora_gtests_on_own_display in tests/CMakeLists.txt).";
+  return pixels;
+}
+
 }  // namespace
 
-Pixels GrabDrawable(GdkDrawable* drawable) {
-  int w = 0, h = 0;
-  gdk_drawable_get_size(drawable, &w, &h);
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_get_from_drawable(nullptr, drawable, gdk_drawable_get_colormap(drawable), 0, 0, 0, 0, w, h);
-  return FromPixbuf(pixbuf);
-}
+Pixels GrabDrawable(GdkDrawable* drawable) { return ReadUncovered(drawable, gdk_drawable_get_colormap(drawable)); }
 
 Pixels GrabWindow(std::uint64_t xid) {
   GdkWindow* foreign = gdk_window_foreign_new(static_cast<GdkNativeWindow>(xid));
   if (!foreign) return {};
-  int w = 0, h = 0;
-  gdk_drawable_get_size(GDK_DRAWABLE(foreign), &w, &h);
-  GdkColormap* colormap = gdk_screen_get_system_colormap(gdk_screen_get_default());
-  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_drawable(nullptr, GDK_DRAWABLE(foreign), colormap, 0, 0, 0, 0, w, h);
+  const Pixels pixels = ReadUncovered(GDK_DRAWABLE(foreign), gdk_screen_get_system_colormap(gdk_screen_get_default()));
   g_object_unref(foreign);
-  return FromPixbuf(pixbuf);
+  return pixels;
 }
 
 }  // namespace testsupport
 
 namespace testsupport {
-namespace {
-Display* XDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
-}  // namespace
 
 unsigned long SettleXRequests() {
   unsigned long next = 0;

@@ -21,3 +21,10 @@ vidmora_warnings(vidmora_test_support)
 add_library(vidmora_gtk_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/gtk_test_main.cpp)
 target_link_libraries(vidmora_gtk_test_main PUBLIC vidmora_test_support PkgConfig::GTK2 GTest::gtest)
 vidmora_warnings(vidmora_gtk_test_main)
+
+# The pixel read-back helpers themselves, on an X display of their own.
+add_executable(test_support_test ${CMAKE_CURRENT_LIST_DIR}/pixel_read_back_test.cpp)
+target_link_libraries(test_support_test PRIVATE vidmora_gtk_test_main)
+vidmora_warnings(test_support_test)
+vidmora_gtests_on_own_display(test_support_test LABEL gtk TESTS
+  PixelReadBack.AWindowIsReadAsItIsShownAndACoveredOneFailsTheTestSayingSo)

@@ -156,19 +156,13 @@ class TPaintedControl : public TWinControl {
 struct PaintedWindow {
   Owned<TForm> Form = MakeComponent<TForm>();
   TPaintedControl* Control = Form->Make<TPaintedControl>();
+  // Read back on a display of its own (widgets.cmake), where no other window covers it.
   PaintedWindow() {
-    // Away from the corner and the middle of the screen, where windows of tests running beside this
-    // one open; read pixels are only those no other window covers.
     Form->SetBounds(1060, 20, 200, 120);
     Control->SetBounds(20, 10, 160, 90);
     Control->SetParent(Form.get());
   }
-  // On top of any other test's window, with the redraws that uncovers done before reading.
-  Pixels Grab() {
-    gdk_window_raise(Form->Handle()->window);
-    testsupport::PumpEvents();
-    return testsupport::GrabWindow(gdk_x11_drawable_get_xid(Control->Handle()->window));
-  }
+  Pixels Grab() { return testsupport::GrabWindow(gdk_x11_drawable_get_xid(Control->Handle()->window)); }
 };
 
 TEST(Canvas, PaintsOnTheRealWindowThroughTheMessageDrawableOrTheControlsOwnWindow) {

@@ -1,9 +1,12 @@
 // Layout of a form shaped like the player's main window: aligned panels, labels sized to their text at
-// both edges of a panel with a one-pixel bevel, and a view filling the middle panel. The bounds are
-// checked as the toolkit computes them and as GTK finally allocates the real widgets, before and
-// after the real window is resized, larger and smaller than it started.
+// both edges of a panel with a one-pixel bevel, and a view filling the middle panel. What alignment
+// promises is checked as the toolkit computes the bounds and as GTK finally allocates the real widgets,
+// before and after the real window is resized, larger and smaller than it started: edges that touch,
+// the middle taking what the bars leave, nothing overlapping, sizes following the window.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,18 @@ std::string Allocation(TWinControl& c) {
   return Text(a.x, a.y, a.width, a.height);
 }
 
+// A control's edges in its parent's client coordinates (right and bottom just outside it).
+struct Edges {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool operator==(const Edges&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Edges& e) {
+  return out << "[" << e.Left << "," << e.Top << " - " << e.Right << "," << e.Bottom << "]";
+}
+Edges EdgesOf(const TControl& c) { return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()}; }
+
 struct MainWindowShape {
+  static constexpr int kWidth = 600, kHeight = 300;
   Owned<TForm> Form = MakeComponent<TForm>();
   TPanel* Top = nullptr;
   TPanel* Bottom = nullptr;
@@ -40,11 +54,13 @@ struct MainWindowShape {
   TTrackBar* Bar = nullptr;
   TWinControl* View = nullptr;
   int ResizeCount = 0;
+  // The bounds each control was given, before alignment moved it.
+  std::map<const TControl*, Edges> Given;
 
-  // Where the main window stands, unless a test needs it elsewhere.
-  explicit MainWindowShape(int left = 360, int top = 119) {
+  // Where the main window stands.
+  MainWindowShape() {
     TForm& f = *Form;
-    f.SetBounds(left, top, 600, 300);
+    f.SetBounds(360, 119, kWidth, kHeight);
     f.OnResize = [this](TObject*) { ++ResizeCount; };
     Top = Place<TPanel>(&f, 0, 0, 600, 50, TAlign::alTop);
     Button = Place<TButton>(Top, 4, 12, 75, 25, TAlign::alNone);
@@ -66,6 +82,7 @@ struct MainWindowShape {
   T* Place(TWinControl* parent, int l, int t, int w, int h, TAlign align) {
     T* c = Form->Make<T>();
     c->SetBounds(l, t, w, h);
+    Given[c] = EdgesOf(*c);
     c->SetAlign(align);
     c->SetParent(parent);
     return c;
@@ -126,52 +143,59 @@ struct ExposeCounter {
   ExposeCounter& operator=(const ExposeCounter&) = delete;
 };
 
-void ExpectBarsAndFixedControlsUnchanged(const MainWindowShape& w, int width, int height) {
-  EXPECT_EQ(Bounds(*w.Top), Text(0, 0, width, 50));
-  EXPECT_EQ(Bounds(*w.Bottom), Text(0, height - 50, width, 50));
-  EXPECT_EQ(Bounds(*w.Button), Text(4, 12, 75, 25));
-  EXPECT_EQ(Bounds(*w.Bar), Text(76, 8, 448, 40));
-  EXPECT_EQ(w.Left->Left(), 1);
-  EXPECT_EQ(w.Left->Top(), 1);
-  EXPECT_EQ(w.Left->Height(), 48);
-  EXPECT_EQ(w.Right->Left() + w.Right->Width(), width - 1);
-  EXPECT_EQ(w.Right->Top(), 1);
-  EXPECT_EQ(w.Right->Height(), 48);
+// What alignment promises at any size of the window, checked against the window's size rather than
+// the layout's numbers: the bars lie along the window's top and bottom edges across its whole width
+// with the height they were given; the middle panel takes exactly the height between them, so nothing
+// overlaps and nothing is left uncovered; the view fills the middle panel inside its bevel; the labels
+// stand on the inner edges of the bottom bar's bevel over its inner height, keep their text's width and
+// stay apart; controls placed by hand keep the bounds they were given.
+void ExpectAligned(const MainWindowShape& w) {
+  const int width = w.Form->Width(), height = w.Form->Height(), bevel = TPanel::kBevelWidth;
+  const Edges top = EdgesOf(*w.Top), bottom = EdgesOf(*w.Bottom), middle = EdgesOf(*w.Middle);
+  EXPECT_EQ(top, (Edges{0, 0, width, w.Given.at(w.Top).Bottom - w.Given.at(w.Top).Top}));
+  EXPECT_EQ(bottom, (Edges{0, height - (w.Given.at(w.Bottom).Bottom - w.Given.at(w.Bottom).Top), width, height}));
+  EXPECT_EQ(middle, (Edges{0, top.Bottom, width, bottom.Top})) << "the middle does not take what the bars leave";
+  EXPECT_EQ(EdgesOf(*w.View), (Edges{bevel, bevel, w.Middle->Width() - bevel, w.Middle->Height() - bevel}));
+
+  const Edges left = EdgesOf(*w.Left), right = EdgesOf(*w.Right);
+  EXPECT_EQ(left, (Edges{bevel, bevel, bevel + w.Left->TextWidth(), w.Bottom->Height() - bevel}));
+  EXPECT_EQ(right, (Edges{w.Bottom->Width() - bevel - w.Right->TextWidth(), bevel, w.Bottom->Width() - bevel,
+                          w.Bottom->Height() - bevel}));
+  EXPECT_LE(left.Right, right.Left) << "the labels overlap";
+
+  for (const TControl* placed : {static_cast<TControl*>(w.Button), static_cast<TControl*>(w.Bar)})
+    EXPECT_EQ(EdgesOf(*placed), w.Given.at(placed)) << "a control placed by hand moved";
 }
 
 TEST(Layout, MainWindowShapeGetsItsBoundsBeforeAnyWidgetExists) {
   MainWindowShape w;
   EXPECT_FALSE(w.Form->HandleAllocated());
-  EXPECT_EQ(Bounds(*w.Top), Text(0, 0, 600, 50));
-  EXPECT_EQ(Bounds(*w.Bottom), Text(0, 250, 600, 50));
-  EXPECT_EQ(Bounds(*w.Middle), Text(0, 50, 600, 200));
-  EXPECT_EQ(Bounds(*w.View), Text(1, 1, 598, 198));
-  EXPECT_GT(w.Left->Width(), 0);
-  EXPECT_EQ(w.Left->Width(), w.Left->TextWidth());
-  EXPECT_EQ(w.Right->Width(), w.Right->TextWidth());
-  ExpectBarsAndFixedControlsUnchanged(w, 600, 300);
+  EXPECT_EQ(w.Form->Width(), MainWindowShape::kWidth);
+  EXPECT_EQ(w.Form->Height(), MainWindowShape::kHeight);
+  EXPECT_GT(w.Left->TextWidth(), 0);
+  EXPECT_GT(w.Right->TextWidth(), 0);
+  ExpectAligned(w);
 }
 
 TEST(Layout, ShownWindowAllocatesTheBoundsAndLabelsFitTheirShownText) {
   MainWindowShape w;
+  // Every widget is allocated the bounds the toolkit computed.
   ASSERT_NO_FATAL_FAILURE(w.ShowAndWait());
-  EXPECT_EQ(Allocation(*w.Top), Text(0, 0, 600, 50));
-  EXPECT_EQ(Allocation(*w.Bottom), Text(0, 250, 600, 50));
-  EXPECT_EQ(Allocation(*w.Middle), Text(0, 50, 600, 200));
-  EXPECT_EQ(Allocation(*w.View), Text(1, 1, 598, 198));
-  EXPECT_EQ(w.Form->ClientWidget()->allocation.width, 600);
-  EXPECT_EQ(w.Form->ClientWidget()->allocation.height, 300);
+  EXPECT_EQ(w.Form->ClientWidget()->allocation.width, MainWindowShape::kWidth);
+  EXPECT_EQ(w.Form->ClientWidget()->allocation.height, MainWindowShape::kHeight);
+  ExpectAligned(w);
   EXPECT_EQ(w.Left->Width(), ShownTextWidth(*w.Left));
   EXPECT_EQ(w.Right->Width(), ShownTextWidth(*w.Right));
   // ParentColor false: each label has a window, and so a background, of its own.
   EXPECT_TRUE(gtk_event_box_get_visible_window(GTK_EVENT_BOX(w.Left->Handle())));
   EXPECT_TRUE(gtk_event_box_get_visible_window(GTK_EVENT_BOX(w.Right->Handle())));
-  ExpectBarsAndFixedControlsUnchanged(w, 600, 300);
 
   // A longer text widens the right label leftwards: its right edge stays on the bevel.
+  const int narrower = w.Right->Width();
   w.Right->SetCaption("00:00:12,300");
+  EXPECT_GT(w.Right->Width(), narrower);
   EXPECT_EQ(w.Right->Width(), ShownTextWidth(*w.Right));
-  EXPECT_EQ(w.Right->Left() + w.Right->Width(), 599);
+  ExpectAligned(w);
   ASSERT_TRUE(WaitUntil([&] { return w.AllocationsMatchBounds(); })) << w.Mismatches();
 }
 
@@ -183,24 +207,22 @@ TEST(Layout, ResizingTheWindowChangesOnlyTheMiddleAndTheRightLabelFollowsTheEdge
   for (const auto& s : sizes) {
     SCOPED_TRACE(Text(0, 0, s.width, s.height));
     const int resizes_before = w.ResizeCount;
+    // Waits until GTK allocated every widget the bounds the toolkit computed.
     ASSERT_NO_FATAL_FAILURE(w.ResizeWindowAndWait(s.width, s.height));
     EXPECT_EQ(w.Form->Width(), s.width);
     EXPECT_EQ(w.Form->Height(), s.height);
     EXPECT_GT(w.ResizeCount, resizes_before);
-    EXPECT_EQ(Bounds(*w.Middle), Text(0, 50, s.width, s.height - 100));
-    EXPECT_EQ(Bounds(*w.View), Text(1, 1, s.width - 2, s.height - 102));
+    ExpectAligned(w);
     EXPECT_EQ(w.Left->Width(), left_width);
     EXPECT_EQ(w.Right->Width(), right_width);
-    ExpectBarsAndFixedControlsUnchanged(w, s.width, s.height);
   }
 }
 
 // Raised: light on the top and left edges, dark on the bottom and right ones; the inside is the
-// panel's background.
+// panel's background. Read back on a display of its own (widgets.cmake), where no other window covers
+// the panel.
 TEST(Layout, PanelDrawsARaisedOnePixelBevel) {
-  // Away from the corner and the middle of the screen, where windows of tests running beside this
-  // one open; read pixels are only those no other window covers.
-  MainWindowShape w(660, 690);
+  MainWindowShape w;
   // Made before the window is shown, so that its first paint is seen. Reading a window back before
   // that paint keeps GDK from ever painting it, so no pixel is read until then.
   GtkWidget* panel = w.Top->Handle();
@@ -216,9 +238,6 @@ TEST(Layout, PanelDrawsARaisedOnePixelBevel) {
   ASSERT_NE(light, background);
   testsupport::Pixels p;
   const bool drawn = WaitUntil([&] {
-    // On top of any other test's window, with the redraws that uncovers done before reading.
-    gdk_window_raise(w.Form->Handle()->window);
-    testsupport::PumpEvents();
     p = testsupport::GrabDrawable(GDK_DRAWABLE(panel->window));
     return p.Width == 600 && p.Height == 50 && p.At(300, 0) == light && p.At(300, 49) == dark;
   });

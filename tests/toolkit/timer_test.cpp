@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <vector>
+
 #include "tests/support/gtk_test_support.h"
 
 namespace toolkit {
@@ -63,13 +67,37 @@ TEST(Timer, HandlerMayDisableItsTimerAndEnableItAgainLater) {
   EXPECT_EQ(t.WatchedTicks, 2);
 }
 
+// The handler switches its timer between 10 ms and 400 ms at every tick. A tick after a switch to
+// 400 ms never comes sooner than 400 ms after the switch, so the 10 ms source is gone and the new
+// interval is the one in effect. Only that lower bound is checked: a loaded machine may make a tick
+// late, never early.
 TEST(Timer, HandlerMayRestartItsTimerWithAnotherInterval) {
+  using Clock = std::chrono::steady_clock;
+  constexpr unsigned kLong = 400;
   Timers t;
+  // Enabled again after its interval was set: its first ticks surely come from a source made at 10 ms.
+  t.Watched->SetEnabled(false);
+  t.Watched->SetEnabled(true);
+  std::optional<Clock::time_point> switchedToLong;
+  std::vector<Clock::duration> waitsAfterTheSwitch;
+  std::vector<unsigned> intervals;
   t.Watched->OnTimer = [&](TObject*) {
+    const Clock::time_point now = Clock::now();
     ++t.WatchedTicks;
-    t.Watched->SetInterval(t.Watched->Interval() == 10 ? 20 : 10);
+    if (switchedToLong) waitsAfterTheSwitch.push_back(now - *switchedToLong);
+    const bool toLong = t.Watched->Interval() == 10;
+    switchedToLong.reset();
+    if (toLong) switchedToLong = Clock::now();
+    t.Watched->SetInterval(toLong ? kLong : 10);
+    intervals.push_back(t.Watched->Interval());
   };
-  ASSERT_TRUE(WaitUntil([&] { return t.WatchedTicks >= 4; }));
+  ASSERT_TRUE(WaitUntil([&] { return waitsAfterTheSwitch.size() >= 3; }));
+  EXPECT_EQ(intervals, (std::vector<unsigned>{kLong, 10, kLong, 10, kLong, 10}));
+  EXPECT_TRUE(t.Watched->Enabled());
+  // GLib counts in microseconds from the moment the source is made, just after the time taken here.
+  for (const Clock::duration wait : waitsAfterTheSwitch)
+    EXPECT_GE(wait, std::chrono::milliseconds(kLong) - std::chrono::microseconds(1))
+        << std::chrono::duration_cast<std::chrono::microseconds>(wait).count() << " us";
 }
 
 TEST(Timer, HandlerMayDestroyItsOwnTimer) {

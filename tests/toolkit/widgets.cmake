@@ -1,10 +1,12 @@
 # Test programs of the component and widget layer (the process tests live in process.cmake).
 
-# --- Components: ownership, destruction order, loading and design states, string lists; the debug log. ---
+# --- Components: ownership, destruction order, loading and design states, string lists; the debug log;
+# handlers connected to GObject signals. ---
 # Makes no native widget, so it runs without a display.
 add_executable(toolkit_component_test
   ${CMAKE_CURRENT_LIST_DIR}/component_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/debug_log_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/signal_connect_test.cpp
 )
 target_link_libraries(toolkit_component_test PRIVATE vidmora_toolkit GTest::gtest_main)
 vidmora_warnings(toolkit_component_test)
@@ -23,8 +25,13 @@ add_executable(toolkit_widgets_test
 )
 target_link_libraries(toolkit_widgets_test PRIVATE vidmora_toolkit vidmora_gtk_test_main)
 vidmora_warnings(toolkit_widgets_test)
-vidmora_gtests(toolkit_widgets_test LABEL gtk FILTER "-Redraw.*" PROPERTIES TIMEOUT 120)
+# Counting X requests and reading pixels back: on a display of their own.
+vidmora_gtests(toolkit_widgets_test LABEL gtk
+  FILTER "-Redraw.*:Layout.PanelDrawsARaisedOnePixelBevel:Canvas.PaintsOnTheRealWindowThroughTheMessageDrawableOrTheControlsOwnWindow"
+  PROPERTIES TIMEOUT 120)
 vidmora_gtests_on_own_display(toolkit_widgets_test LABEL gtk TESTS
   Redraw.SettingWhatIsAlreadyShownCostsNoXRequest
   Redraw.ANewTimeRedrawsOnlyItsLabel
-  Redraw.APanelDrawnAgainInPartKeepsItsEdges)
+  Redraw.APanelDrawnAgainInPartKeepsItsEdges
+  Layout.PanelDrawsARaisedOnePixelBevel
+  Canvas.PaintsOnTheRealWindowThroughTheMessageDrawableOrTheControlsOwnWindow)

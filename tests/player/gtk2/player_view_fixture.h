@@ -23,10 +23,9 @@ namespace surfacetest {
 inline constexpr int kViewWidth = 320;
 inline constexpr int kViewHeight = 240;
 
-// Test programs share one X server and run side by side; a window covered by another one reads back
-// that one's pixels. Each test therefore puts its form on a screen tile of its own (index 1 to 15, four
-// tiles a row). The other programs open their windows in the upper part of the screen, so the tests
-// that read pixels back use the tiles of the lower half (8 and above).
+// Each test puts its form on a screen tile of its own (index 1 to 15, four tiles a row), so that the
+// tests of this program never stack their windows. The tests that read pixels back run on an X display
+// of their own (surface.cmake): on the shared one another program's window could cover theirs.
 struct ScreenTile {
   int Index;
 };

@@ -19,5 +19,19 @@ target_link_libraries(player_surface_test PRIVATE vidmora_player vidmora_gtk_tes
 target_compile_definitions(player_surface_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
 add_dependencies(player_surface_test vidmora_test_clips)
 vidmora_warnings(player_surface_test)
-vidmora_gtests(player_surface_test LABEL gtk FILTER PlayerSurface.* PROPERTIES TIMEOUT 60)
-vidmora_gtests(player_surface_test LABEL mplayer FILTER -PlayerSurface.* PROPERTIES TIMEOUT 60)
+# The tests that read the picture back run on a display of their own, where no other test's window can
+# cover it.
+set(VIDMORA_SURFACE_PIXEL_TESTS
+  PlayerSurface.InDesignModeAnOrdinaryWidgetShowsThePlaceholder
+  PlayerSurface.AtRunTimeTheControlPaintsNothingAndTheSurfaceSendsNoMessages)
+set(VIDMORA_MPLAYER_PIXEL_TESTS
+  RealMPlayer.PlaysTheClipInsideTheSurfaceToItsEnd
+  RealMPlayer.PauseHoldsThePictureAndASeekWhilePausedStaysPaused
+  RealMPlayer.ANewNativeWindowIsHandedToTheNextPlayer)
+list(JOIN VIDMORA_SURFACE_PIXEL_TESTS ":" surface_pixel_filter)
+list(JOIN VIDMORA_MPLAYER_PIXEL_TESTS ":" mplayer_pixel_filter)
+vidmora_gtests(player_surface_test LABEL gtk FILTER "PlayerSurface.*-${surface_pixel_filter}" PROPERTIES TIMEOUT 60)
+vidmora_gtests(player_surface_test LABEL mplayer FILTER "-PlayerSurface.*:${mplayer_pixel_filter}"
+  PROPERTIES TIMEOUT 60)
+vidmora_gtests_on_own_display(player_surface_test LABEL gtk TESTS ${VIDMORA_SURFACE_PIXEL_TESTS})
+vidmora_gtests_on_own_display(player_surface_test LABEL mplayer TESTS ${VIDMORA_MPLAYER_PIXEL_TESTS})
