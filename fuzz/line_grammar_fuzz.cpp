@@ -1,11 +1,15 @@
-// libFuzzer entry point over the line grammar and the number readers (scripts/fuzz.sh builds and runs it).
+// libFuzzer entry point over the line grammar and the number readers, and over text inside a tag value
+// of a recorded run (scripts/fuzz.sh builds and runs it).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "fuzz/line_grammar_input.h"
+#include "fuzz/tag_value_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::RunLineGrammar(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  fuzz::RunLineGrammar(input);
+  fuzz::RunTagValue(input);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -78,7 +79,9 @@ class TCustomMPlayerControl::WalkSink : public StatusWalkSink {
   WalkSink(TCustomMPlayerControl& control, const std::shared_ptr<bool>& alive, std::uint64_t generation)
       : control_(control), alive_(alive), generation_(generation) {}
 
-  void SendPauseQuery() override { control_.SendPlayerCommand(kPauseQuery); }
+  void SendPauseQuery() override {
+    if (control_.WriteToPlayer(kPauseQuery)) PauseQuerySent(control_.status_);
+  }
 
   Next Screenshot(std::string_view imageName) override {
     control_.last_image_filename_ = ScreenshotPath(CurrentDirectory(), imageName);
@@ -179,11 +182,10 @@ void TCustomMPlayerControl::Play() {
     if (!*alive) return;
   }
   ResetPlaybackInfo();
-  // A new player answers only the queries sent to it.
-  status_.TimeQueriesUnanswered = 0;
-  status_.StaleTimeAnswers = 0;
+  // A new player answers only the queries sent to it, and prints the name back as it got it.
+  BeginOpen(status_, process->Parameters.back());
+  playback_loop_.Launched();
   end_reasons_.Clear();
-  playback_began_ = false;
   redraw_after_ = 0;
   last_end_ = {};
   player_process_ = std::move(process);
@@ -204,7 +206,10 @@ void TCustomMPlayerControl::Stop() {
   if (!player_process_) return;
   const int exitStatus = player_process_->ExitStatus();
   DebugLn("ExitStatus=" + std::to_string(exitStatus));
-  last_end_ = {!std::exchange(ended_by_itself_, false), playback_began_, exitStatus, end_reasons_.Reason()};
+  // Only MPlayer's own start line, which no line of an opening followed, says that playback began.
+  const bool began = status_.Phase == OpenPhase::Playing;
+  if (began) end_reasons_.PlaybackBegan();
+  last_end_ = {!std::exchange(ended_by_itself_, false), began, exitStatus, end_reasons_.Reason()};
   status_.Paused = false;
   status_.Duration = -1.0f;
   if (poll_timer_) poll_timer_->SetEnabled(false);
@@ -223,16 +228,25 @@ void TCustomMPlayerControl::Stop() {
 
 // ---- Commands ----
 
-void TCustomMPlayerControl::SendPlayerCommand(std::string_view command) {
-  if (command.empty() || !IsRunning()) return;
-  player_process_->WriteInput(CommandLineFor(command));
+void TCustomMPlayerControl::SendPlayerCommand(std::string_view command) { WriteToPlayer(command); }
+
+bool TCustomMPlayerControl::WriteToPlayer(std::string_view command) {
+  if (command.empty() || !IsRunning()) return false;
+  const std::string line = CommandLineFor(command);
+  if (!player_process_->WriteInput(line)) return false;
+  playback_loop_.Wrote(line.size());
+  return true;
 }
 
 void TCustomMPlayerControl::SetFilename(const std::string& value) {
   if (value == filename_) return;
   filename_ = value;
   if (!IsRunning()) return;
-  if (auto command = LoadFileCommand(filename_)) SendPlayerCommand(*command);
+  const auto command = LoadFileCommand(filename_);
+  if (!command || !WriteToPlayer(*command)) return;
+  // MPlayer opens the new file: what it prints is an opening again.
+  BeginOpen(status_, filename_);
+  playback_loop_.LoadfileWritten();
 }
 
 void TCustomMPlayerControl::SetLoop(std::int32_t value) {
@@ -319,7 +333,7 @@ void TCustomMPlayerControl::ResetPlaybackInfo() {
 }
 
 void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
-  bool started = false, exited = false, polled = false;
+  bool started = false, polled = false;
   // A handler raised here may stop or restart the player, or destroy this control; the tick then
   // ends at once and touches nothing that may have gone.
   const std::shared_ptr<bool> alive = alive_;
@@ -327,20 +341,19 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
   auto gone = [&] { return !*alive || process_generation_ != generation; };
 
   if (player_process_) {
+    // First what MPlayer has taken of its input, then the output: all of the output read after the
+    // playback loop was seen reached was printed in it.
+    if (const std::optional<std::size_t> waiting = player_process_->InputWaiting()) playback_loop_.Look(*waiting);
     // IsRunning answers from the child watch, which the main loop told of the child's end before
     // this tick if the child ended before it.
     const std::int64_t now = g_get_monotonic_time();
     if (redraw_after_ != 0 && now >= redraw_after_) {
       redraw_after_ = 0;
-      if (status_.Paused && IsRunning()) player_process_->WriteInput(CommandLineFor(kRedrawCommand));
+      if (status_.Paused) WriteToPlayer(kRedrawCommand);
     }
     if ((last_poll_time_ == 0 || now - last_poll_time_ > kPollIntervalMicroseconds) && IsRunning()) {
-      if (OnPlaying && !status_.Paused) {
-        player_process_->WriteInput(CommandLineFor(kTimeQuery));
-        status_.TimeQueryPending = true;
-        ++status_.TimeQueriesUnanswered;
-      }
-      if (status_.VolumeQueryPending) player_process_->WriteInput(CommandLineFor(kVolumeQuery));
+      if (OnPlaying && !status_.Paused && WriteToPlayer(kTimeQuery)) TimeQuerySent(status_);
+      if (status_.VolumeQueryPending && WriteToPlayer(kVolumeQuery)) VolumeQuerySent(status_);
       last_poll_time_ = g_get_monotonic_time();
       polled = true;
     }
@@ -350,16 +363,11 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       WalkOptions options;
       options.OnPlayAssigned = static_cast<bool>(OnPlay);
       options.OnPlayingAssigned = static_cast<bool>(OnPlaying);
+      options.PlaybackLoopReached = playback_loop_.Reached();
       WalkSink sink(*this, alive, generation);
       const WalkResult walk = WalkOutputLines(output_lines_->Items(), status_, options, sink);
       if (walk.Abandoned || gone()) return;
       started = walk.Started;
-      exited = walk.Exited;
-      end_reasons_.Take(output_lines_->Items());
-      if (started && !playback_began_) {
-        playback_began_ = true;
-        end_reasons_.PlaybackBegan();
-      }
       if (OnFeedback && !output_lines_->Empty()) {
         OnFeedback(this, *output_lines_);
         if (gone()) return;
@@ -370,12 +378,11 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       TStringList errors(CutLines(player_process_->ReadStderr(available)));
       if (status_.VolumeQueryPending) {
         const std::ptrdiff_t index = errors.IndexOfIgnoreCase(kVolumeFailure);
-        if (index >= 0) {
+        if (index >= 0 && TakeVolumeFailure(status_, playback_loop_.Reached()))
           errors.Delete(static_cast<std::size_t>(index));
-          status_.Volume = 0;
-          status_.VolumeQueryPending = false;
-        }
       }
+      // MPlayer says why it stops on standard error; tags, names and identification go to standard
+      // output, so no text taken from the file stands for a reason.
       end_reasons_.Take(errors.Items());
       if (OnError) {
         OnError(this, errors);
@@ -392,7 +399,9 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
     OnPlaying(this, status_.Position);
     if (gone()) return;
   }
-  if (!IsRunning() || exited) {
+  // The end is the process's own: MPlayer prints "ID_EXIT=" just before it exits, but a line of that
+  // shape can also come from the file's tags or name.
+  if (!IsRunning()) {
     ended_by_itself_ = true;
     Stop();
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "player/playback_loop_watch.h"
 #include "player/player_end.h"
 #include "player/status_walk.h"
 #include "toolkit/canvas.h"
@@ -112,6 +113,8 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   friend class WalkSink;
   // The video surface took a new size: a paused picture is drawn again at that size.
   void SurfaceResized();
+  // Writes one command line to the running player; true when MPlayer got all of it.
+  bool WriteToPlayer(std::string_view command);
 
   std::string filename_;
   std::string image_path_;
@@ -130,7 +133,8 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   std::unique_ptr<TStringList> output_lines_;
   // What is learnt of the running player's end while it runs.
   EndReasonWatch end_reasons_;
-  bool playback_began_ = false;
+  // Whether the running player has reached the playback loop of its file.
+  PlaybackLoopWatch playback_loop_;
   bool ended_by_itself_ = false;  // set by the poll just before it stops a player that ended
   TPlayerEnd last_end_;
   // Monotonic microseconds after which the next tick has a paused picture drawn again (0: none due).

@@ -79,6 +79,7 @@ ClassifiedLine ClassifyLine(std::string_view lowered) {
   if (answerPrefix && equals != std::string_view::npos) {
     const std::size_t underscore = lowered.find('_');
     result.Kind = LineKind::Answer;
+    result.Identification = lowered.starts_with("id_");
     result.KeyText = lowered.substr(underscore + 1, equals - underscore - 1);
     result.Value = lowered.substr(equals + 1);
     result.Key = FindKey(result.KeyText);
@@ -92,6 +93,41 @@ ClassifiedLine ClassifyLine(std::string_view lowered) {
     result.Kind = LineKind::VfctrlScreenshot;
   }
   return result;
+}
+
+bool OpensFile(const ClassifiedLine& line) {
+  if (line.Kind != LineKind::Answer || !line.Identification) return false;
+  constexpr std::array<std::string_view, 11> kPropertyKeys = {
+      "filename",  "demuxer",    "video_format", "video_bitrate", "video_width", "video_height",
+      "video_fps", "start_time", "length",       "seekable",      "chapters"};
+  const std::string_view key = line.KeyText;
+  return key.starts_with("clip_info_") ||
+         std::find(kPropertyKeys.begin(), kPropertyKeys.end(), key) != kPropertyKeys.end();
+}
+
+std::vector<std::vector<std::string>> NameEchoes(std::string_view name) {
+  if (name.find_first_of("\r\n") == std::string_view::npos) return {};
+  const std::size_t slash = name.rfind('/');
+  const std::string folder =
+      slash == std::string_view::npos ? std::string("./") : std::string(name.substr(0, slash + 1));
+  std::vector<std::vector<std::string>> echoes;
+  for (const std::string& echo :
+       {"Playing " + std::string(name) + ".", "Load subtitles in " + folder, "ID_FILENAME=" + std::string(name)}) {
+    std::vector<std::string> cut = CutLines(echo);
+    if (cut.size() > 1) echoes.push_back(std::move(cut));
+  }
+  return echoes;
+}
+
+void MarkNameContinuations(const std::vector<std::string>& lines, const std::vector<std::vector<std::string>>& echoes,
+                           std::vector<bool>& text) {
+  for (const std::vector<std::string>& echo : echoes) {
+    for (std::size_t i = 0; i + echo.size() <= lines.size(); ++i) {
+      if (!std::equal(echo.begin(), echo.end(), lines.begin() + static_cast<std::ptrdiff_t>(i))) continue;
+      for (std::size_t k = 1; k < echo.size(); ++k) text[i + k] = true;
+      i += echo.size() - 1;
+    }
+  }
 }
 
 std::string ScreenshotImageName(std::string_view lowered) {

@@ -51,11 +51,27 @@ enum class LineKind {
 struct ClassifiedLine {
   LineKind Kind = LineKind::Other;
   AnswerKey Key = AnswerKey::Other;  // for answers
+  bool Identification = false;       // for answers: "id_" in front, not "ans_"
   std::string_view KeyText;          // for answers: between the first "_" and the first "="
   std::string_view Value;            // for answers: everything after the first "="
 };
 
 ClassifiedLine ClassifyLine(std::string_view lowered);
+
+// Whether a classified line is one that MPlayer prints once for each file it opens, after all text
+// it takes from the file and before "Starting playback...": the clip information, and the file's
+// properties from "id_filename=" to "id_chapters=" (less "id_video_aspect=", printed again later).
+bool OpensFile(const ClassifiedLine& line);
+
+// The lines into which MPlayer's echoes of the name it was given for a file fall, when the name holds
+// a line end: "Playing NAME.", "Load subtitles in FOLDER/" (the name up to its last "/", or "./") and
+// "ID_FILENAME=NAME", each cut as CutLines cuts. Empty when the name holds no line end.
+std::vector<std::vector<std::string>> NameEchoes(std::string_view name);
+
+// Marks in `text` the lines of `lines` after the first of each run that is a whole echo of the name
+// (NameEchoes): MPlayer's own line begins the echo, the rest is the name.
+void MarkNameContinuations(const std::vector<std::string>& lines, const std::vector<std::vector<std::string>>& echoes,
+                           std::vector<bool>& text);
 
 // The image name of a lower-cased screenshot line: at most D-13 bytes from byte 17, D being the
 // 1-based position of the first "." (0 when none); empty when D-13 <= 0.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "player/numbers.h"
@@ -10,10 +11,41 @@
 
 namespace player {
 
+void BeginOpen(PlaybackStatus& status, std::string_view name) {
+  status.Phase = OpenPhase::Opening;
+  status.OpenedName = name;
+  status.AtOpen = {status.VideoInfo, status.AudioInfo, status.StartTime, status.Duration};
+  status.TimeQueryPending = false;
+  status.TimeQueriesUnanswered = 0;
+  status.StaleTimeAnswers = 0;
+  status.VolumeQueriesUnanswered = 0;
+  status.PauseQueriesUnanswered = 0;
+}
+
+void TimeQuerySent(PlaybackStatus& status) {
+  status.TimeQueryPending = true;
+  ++status.TimeQueriesUnanswered;
+}
+
+void VolumeQuerySent(PlaybackStatus& status) { ++status.VolumeQueriesUnanswered; }
+
+void PauseQuerySent(PlaybackStatus& status) { ++status.PauseQueriesUnanswered; }
+
+bool TakeVolumeFailure(PlaybackStatus& status, bool playbackLoopReached) {
+  if (!status.VolumeQueryPending || status.VolumeQueriesUnanswered == 0 || !playbackLoopReached) return false;
+  --status.VolumeQueriesUnanswered;
+  status.Volume = 0;
+  status.VolumeQueryPending = false;
+  return true;
+}
+
 namespace {
 
-// Which keys have already been taken in this read. The walk runs from the latest line back, so
-// the first line seen for a key is the latest one, and its value is the one that stays.
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Which identification keys have already been taken in this read. The walk over them runs from the
+// latest line back, so the first line seen for a key is the latest one, and its value is the one that
+// stays.
 class TakenKeys {
  public:
   // True the first time a key is offered, false afterwards.
@@ -23,6 +55,7 @@ class TakenKeys {
     taken = true;
     return true;
   }
+  bool Taken(AnswerKey key) const { return taken_[static_cast<std::size_t>(key)]; }
 
  private:
   std::array<bool, static_cast<std::size_t>(AnswerKey::AudioBitrate) + 1> taken_{};
@@ -39,24 +72,27 @@ void RemoveConsumed(std::vector<std::string>& lines, const std::vector<bool>& co
   lines.resize(kept);
 }
 
-// Applies one answer line; returns true when the line is consumed.
-bool ApplyAnswer(const ClassifiedLine& line, PlaybackStatus& status, TakenKeys& taken, WalkResult& result) {
-  const std::string_view value = line.Value;
-  switch (line.Key) {
-    case AnswerKey::TimePosition:
-      // Settled once the whole read is known (TimeAnswers), as only then is it known which of the
-      // read's answers are stale.
-      return false;
-    case AnswerKey::Volume:
-      if (taken.TakeFirst(line.Key)) status.Volume = ReadVolume(value);
-      status.VolumeQueryPending = false;
-      return true;
-    case AnswerKey::Exit: result.Exited = true; return false;
-    case AnswerKey::Other: return false;
-    default: break;
+bool IsIdentificationKey(AnswerKey key) {
+  switch (key) {
+    case AnswerKey::VideoWidth:
+    case AnswerKey::VideoHeight:
+    case AnswerKey::VideoFps:
+    case AnswerKey::VideoFormat:
+    case AnswerKey::VideoCodec:
+    case AnswerKey::VideoBitrate:
+    case AnswerKey::StartTime:
+    case AnswerKey::Length:
+    case AnswerKey::AudioRate:
+    case AnswerKey::AudioNch:
+    case AnswerKey::AudioFormat:
+    case AnswerKey::AudioCodec:
+    case AnswerKey::AudioBitrate: return true;
+    default: return false;
   }
-  if (!taken.TakeFirst(line.Key)) return false;
-  switch (line.Key) {
+}
+
+void ApplyIdentification(AnswerKey key, std::string_view value, PlaybackStatus& status) {
+  switch (key) {
     case AnswerKey::VideoWidth: status.VideoInfo.Width = ReadWhole(value); break;
     case AnswerKey::VideoHeight: status.VideoInfo.Height = ReadWhole(value); break;
     case AnswerKey::VideoFps: status.VideoInfo.Fps = StoreAsFloat(ReadNumber(value, 0.0)); break;
@@ -64,7 +100,6 @@ bool ApplyAnswer(const ClassifiedLine& line, PlaybackStatus& status, TakenKeys& 
     case AnswerKey::VideoCodec: status.VideoInfo.Codec = value; break;
     case AnswerKey::VideoBitrate: status.VideoInfo.Bitrate = ReadWhole(value); break;
     case AnswerKey::StartTime: status.StartTime = StoreAsFloat(ReadNumber(value, 0.0)); break;
-    case AnswerKey::Pause: status.Paused = value == "yes"; break;
     case AnswerKey::Length: status.Duration = StoreAsFloat(ReadNumber(value, -1.0)); break;
     case AnswerKey::AudioRate: status.AudioInfo.SampleRate = ReadWhole(value); break;
     case AnswerKey::AudioNch: status.AudioInfo.Channels = ReadWhole(value); break;
@@ -73,98 +108,242 @@ bool ApplyAnswer(const ClassifiedLine& line, PlaybackStatus& status, TakenKeys& 
     case AnswerKey::AudioBitrate: status.AudioInfo.Bitrate = static_cast<float>(ReadWhole(value)); break;
     default: break;
   }
-  return false;
 }
 
-// The time-position answers of one read: how many, and the latest.
-struct TimeAnswers {
-  std::uint32_t Count = 0;
-  std::size_t Latest = 0;
-  std::string Value;  // of the latest, lower-cased
+// The fields that the file's own properties lines cover go back to their values at the opening,
+// unless a later line of the read already set them. The video codec is named before the file's tags
+// and before its properties, so it is not among them.
+void RestoreUntaken(const TakenKeys& taken, PlaybackStatus& status) {
+  const MediaProperties& was = status.AtOpen;
+  auto restore = [&](AnswerKey key, auto& field, const auto& value) {
+    if (!taken.Taken(key)) field = value;
+  };
+  restore(AnswerKey::VideoWidth, status.VideoInfo.Width, was.VideoInfo.Width);
+  restore(AnswerKey::VideoHeight, status.VideoInfo.Height, was.VideoInfo.Height);
+  restore(AnswerKey::VideoFps, status.VideoInfo.Fps, was.VideoInfo.Fps);
+  restore(AnswerKey::VideoFormat, status.VideoInfo.Format, was.VideoInfo.Format);
+  restore(AnswerKey::VideoBitrate, status.VideoInfo.Bitrate, was.VideoInfo.Bitrate);
+  restore(AnswerKey::StartTime, status.StartTime, was.StartTime);
+  restore(AnswerKey::Length, status.Duration, was.Duration);
+  restore(AnswerKey::AudioRate, status.AudioInfo.SampleRate, was.AudioInfo.SampleRate);
+  restore(AnswerKey::AudioNch, status.AudioInfo.Channels, was.AudioInfo.Channels);
+  restore(AnswerKey::AudioFormat, status.AudioInfo.Format, was.AudioInfo.Format);
+  restore(AnswerKey::AudioCodec, status.AudioInfo.Codec, was.AudioInfo.Codec);
+  restore(AnswerKey::AudioBitrate, status.AudioInfo.Bitrate, was.AudioInfo.Bitrate);
+}
 
-  void Seen(std::size_t index, std::string_view value) {
-    if (Count++ == 0) {
-      Latest = index;
-      Value = value;
+// What the first pass learns of a read: where the lines are that move the phase, and which answers
+// count against the queries.
+struct ReadShape {
+  std::vector<bool> nameText;        // continuation lines of the opened file's name
+  std::size_t lastOpening = kNone;   // the last line that MPlayer prints only while it opens a file
+  std::size_t lastFilename = kNone;  // the last "id_filename=" line
+  std::size_t firstStart = kNone;    // the first start line after lastOpening
+  std::size_t lastStart = kNone;     // the last start line of the read
+  std::vector<std::size_t> times;    // counted time-position answers, in order
+  std::vector<std::size_t> volumes;  // counted volume answers, in order
+  std::vector<std::size_t> pauses;   // counted pause answers, in order
+};
+
+// Whether `index` comes after `mark`, or there is no mark.
+bool After(std::size_t index, std::size_t mark) { return mark == kNone || index > mark; }
+
+// The answers the control takes: those to its own queries.
+bool IsQueryAnswer(AnswerKey key) {
+  return key == AnswerKey::TimePosition || key == AnswerKey::Volume || key == AnswerKey::Pause;
+}
+
+class ReadWalk {
+ public:
+  ReadWalk(std::vector<std::string>& lines, PlaybackStatus& status, const WalkOptions& options, StatusWalkSink& sink)
+      : lines_(lines), status_(status), options_(options), sink_(sink), consumed_(lines.size(), false) {}
+
+  WalkResult Run() {
+    Shape();
+    const bool wasOpening = status_.Phase == OpenPhase::Opening;
+    const bool reopened = shape_.lastOpening != kNone;
+    if (shape_.firstStart != kNone) {
+      status_.Phase = OpenPhase::Playing;
+      result_.Started = options_.OnPlayAssigned && (wasOpening || reopened);
+    } else if (reopened) {
+      status_.Phase = OpenPhase::Opening;
+    }
+    if (!WalkBack()) return result_;
+    SettleAnswers();
+    if (anyConsumed_) RemoveConsumed(lines_, consumed_);
+    return result_;
+  }
+
+ private:
+  // Whether line `index` lies where MPlayer plays the file: after a start line that no line of an
+  // opening follows, in this read or (with no line of an opening in it) in an earlier one.
+  bool Playing(std::size_t index) const {
+    if (shape_.firstStart != kNone && index > shape_.firstStart) return true;
+    return shape_.lastOpening == kNone && phaseBefore_ == OpenPhase::Playing;
+  }
+
+  // Whether a counted answer or a screenshot line on line `index` is MPlayer's own: printed once it
+  // reads its commands, so after the real start line, which is the last one it printed before.
+  bool Takeable(std::size_t index) const {
+    return options_.PlaybackLoopReached && Playing(index) && After(index, shape_.lastStart);
+  }
+
+  void Classify(std::size_t index) {
+    if (shape_.nameText[index]) {
+      line_ = {};
+      return;
+    }
+    AssignLowerAscii(lowered_, lines_[index]);
+    line_ = ClassifyLine(lowered_);
+  }
+
+  void Shape() {
+    phaseBefore_ = status_.Phase;
+    shape_.nameText.assign(lines_.size(), false);
+    const std::vector<std::vector<std::string>> echoes = NameEchoes(status_.OpenedName);
+    if (!echoes.empty()) MarkNameContinuations(lines_, echoes, shape_.nameText);
+    std::vector<std::size_t> answers;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      Classify(i);
+      if (OpensFile(line_)) {
+        shape_.lastOpening = i;
+        shape_.firstStart = kNone;
+        answers.clear();  // in an opening: nothing there answers a query
+        if (line_.KeyText == "filename") shape_.lastFilename = i;
+      } else if (line_.Kind == LineKind::StartingPlayback) {
+        if (shape_.firstStart == kNone) shape_.firstStart = i;
+        shape_.lastStart = i;
+      } else if (line_.Kind == LineKind::Answer && !line_.Identification && IsQueryAnswer(line_.Key)) {
+        answers.push_back(i);
+      }
+    }
+    // Answers count while MPlayer plays, in order, each against one query of its kind.
+    std::uint32_t times = status_.TimeQueriesUnanswered;
+    std::uint32_t volumes = status_.VolumeQueriesUnanswered;
+    std::uint32_t pauses = status_.PauseQueriesUnanswered;
+    for (std::size_t i : answers) {
+      if (!Playing(i)) continue;
+      Classify(i);
+      if (line_.Key == AnswerKey::TimePosition && times > 0) {
+        --times;
+        shape_.times.push_back(i);
+      } else if (line_.Key == AnswerKey::Volume && volumes > 0) {
+        --volumes;
+        shape_.volumes.push_back(i);
+      } else if (line_.Key == AnswerKey::Pause && pauses > 0) {
+        --pauses;
+        shape_.pauses.push_back(i);
+      }
     }
   }
 
-  // Counts the answers against the queries and takes the latest one unless it answers a query sent
-  // before the latest position write; returns true when that line is consumed.
-  bool Settle(PlaybackStatus& status, const WalkOptions& options, StatusWalkSink& sink) const {
-    if (Count == 0) return false;
-    const std::uint32_t stale = std::min(status.StaleTimeAnswers, Count);
-    status.StaleTimeAnswers -= stale;
-    status.TimeQueriesUnanswered -= std::min(status.TimeQueriesUnanswered, Count);
-    // Every answer of the read was asked for before the seek: the stored target stays.
-    if (stale == Count) return false;
-    // Only the answer to our own pending query is taken; once taken, the query is answered, so an
-    // earlier answer in the same read stays in the list.
-    if (!options.OnPlayingAssigned || !status.TimeQueryPending) return false;
-    // The same position twice: playback may have stopped moving, so ask whether it is paused.
-    if (Value == status.LastTimeAnswer) sink.SendPauseQuery();
-    status.LastTimeAnswer = Value;
-    status.Position = StoreAsFloat(ReadNumber(Value, 0.0) - static_cast<double>(status.StartTime));
-    status.TimeQueryPending = false;
+  void Consume(std::size_t index) {
+    consumed_[index] = true;
+    anyConsumed_ = true;
+  }
+
+  // Identification and screenshot lines, from the latest back. False when the sink abandoned the walk.
+  bool WalkBack() {
+    TakenKeys taken;
+    for (std::size_t i = lines_.size(); i-- > 0;) {
+      Classify(i);
+      if (i == shape_.lastFilename) RestoreUntaken(taken, status_);
+      switch (line_.Kind) {
+        case LineKind::Answer:
+          // Lines before the file's own properties are text from the file; the codec name comes before
+          // them.
+          if (line_.Identification && IsIdentificationKey(line_.Key) && !Playing(i) &&
+              (After(i, shape_.lastFilename) || line_.Key == AnswerKey::VideoCodec) && taken.TakeFirst(line_.Key)) {
+            ApplyIdentification(line_.Key, line_.Value, status_);
+          }
+          break;
+        case LineKind::Screenshot: {
+          if (!Takeable(i)) break;
+          Consume(i);
+          const StatusWalkSink::Next next = sink_.Screenshot(ScreenshotImageName(lowered_));
+          if (next == StatusWalkSink::Next::Abandon) {
+            result_.Abandoned = true;
+            return false;
+          }
+          if (next == StatusWalkSink::Next::Finish) return true;
+          break;
+        }
+        case LineKind::VfctrlScreenshot:
+          if (Takeable(i)) Consume(i);
+          break;
+        case LineKind::StartingPlayback:
+        case LineKind::Other: break;
+      }
+    }
     return true;
   }
+
+  // The latest takeable line of `counted`, if any.
+  std::optional<std::size_t> LatestTakeable(const std::vector<std::size_t>& counted) const {
+    for (auto it = counted.rbegin(); it != counted.rend(); ++it)
+      if (Takeable(*it)) return *it;
+    return std::nullopt;
+  }
+
+  void SettleAnswers() {
+    status_.VolumeQueriesUnanswered -= static_cast<std::uint32_t>(shape_.volumes.size());
+    if (const auto latest = LatestTakeable(shape_.volumes)) {
+      Classify(*latest);
+      status_.Volume = ReadVolume(line_.Value);
+      status_.VolumeQueryPending = false;
+      for (std::size_t i : shape_.volumes)
+        if (Takeable(i)) Consume(i);
+    }
+    status_.PauseQueriesUnanswered -= static_cast<std::uint32_t>(shape_.pauses.size());
+    if (const auto latest = LatestTakeable(shape_.pauses)) {
+      Classify(*latest);
+      status_.Paused = line_.Value == "yes";
+    }
+    SettleTimeAnswers();
+  }
+
+  // Counts the time answers against the queries and takes the latest one unless it answers a query
+  // sent before the latest position write.
+  void SettleTimeAnswers() {
+    const auto count = static_cast<std::uint32_t>(shape_.times.size());
+    if (count == 0) return;
+    const std::uint32_t stale = std::min(status_.StaleTimeAnswers, count);
+    status_.StaleTimeAnswers -= stale;
+    status_.TimeQueriesUnanswered -= count;
+    // Every answer of the read was asked for before the seek: the stored target stays.
+    if (stale == count) return;
+    // Only the answer to our own pending query is taken; once taken, the query is answered, so an
+    // earlier answer in the same read stays in the list.
+    const std::size_t latest = shape_.times.back();
+    if (!options_.OnPlayingAssigned || !status_.TimeQueryPending || !Takeable(latest)) return;
+    Classify(latest);
+    const std::string value(line_.Value);
+    // The same position twice: playback may have stopped moving, so ask whether it is paused.
+    if (value == status_.LastTimeAnswer) sink_.SendPauseQuery();
+    status_.LastTimeAnswer = value;
+    status_.Position = StoreAsFloat(ReadNumber(value, 0.0) - static_cast<double>(status_.StartTime));
+    status_.TimeQueryPending = false;
+    Consume(latest);
+  }
+
+  std::vector<std::string>& lines_;
+  PlaybackStatus& status_;
+  const WalkOptions& options_;
+  StatusWalkSink& sink_;
+  OpenPhase phaseBefore_ = OpenPhase::Opening;
+  ReadShape shape_;
+  std::vector<bool> consumed_;
+  bool anyConsumed_ = false;
+  WalkResult result_;
+  std::string lowered_;  // reused for every line: one buffer for the whole walk
+  ClassifiedLine line_;  // the line last classified; its views point into lowered_
 };
 
 }  // namespace
 
 WalkResult WalkOutputLines(std::vector<std::string>& lines, PlaybackStatus& status, const WalkOptions& options,
                            StatusWalkSink& sink) {
-  WalkResult result;
-  TakenKeys taken;
-  std::vector<bool> consumed(lines.size(), false);
-  bool anyConsumed = false;
-  std::string lowered;  // reused for every line: one buffer for the whole walk
-  TimeAnswers timeAnswers;
-  auto settleTimeAnswers = [&] {
-    if (!timeAnswers.Settle(status, options, sink)) return;
-    consumed[timeAnswers.Latest] = true;
-    anyConsumed = true;
-  };
-
-  for (std::size_t i = lines.size(); i-- > 0;) {
-    AssignLowerAscii(lowered, lines[i]);
-    const ClassifiedLine line = ClassifyLine(lowered);
-    switch (line.Kind) {
-      case LineKind::Answer:
-        if (line.Key == AnswerKey::TimePosition) timeAnswers.Seen(i, line.Value);
-        if (ApplyAnswer(line, status, taken, result)) {
-          consumed[i] = true;
-          anyConsumed = true;
-        }
-        break;
-      case LineKind::StartingPlayback:
-        if (options.OnPlayAssigned) result.Started = true;
-        break;
-      case LineKind::Screenshot: {
-        consumed[i] = true;
-        anyConsumed = true;
-        const StatusWalkSink::Next next = sink.Screenshot(ScreenshotImageName(lowered));
-        if (next == StatusWalkSink::Next::Abandon) {
-          result.Abandoned = true;
-          return result;
-        }
-        if (next == StatusWalkSink::Next::Finish) {
-          settleTimeAnswers();
-          RemoveConsumed(lines, consumed);
-          return result;
-        }
-        break;
-      }
-      case LineKind::VfctrlScreenshot:
-        consumed[i] = true;
-        anyConsumed = true;
-        break;
-      case LineKind::Other: break;
-    }
-  }
-  settleTimeAnswers();
-  if (anyConsumed) RemoveConsumed(lines, consumed);
-  return result;
+  return ReadWalk(lines, status, options, sink).Run();
 }
 
 }  // namespace player

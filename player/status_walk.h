@@ -1,6 +1,10 @@
-// Applying one read of MPlayer's standard output to the control's playback fields: the walk from the
-// last line to the first that takes answers and identification lines, removes the consumed ones,
-// and reports what the tick must do next. Pure: side effects go through StatusWalkSink.
+// Applying one read of MPlayer's standard output to the control's playback fields: the walk over the
+// lines of a read that takes answers and identification lines, removes the consumed ones, and reports
+// what the tick must do next. Pure: side effects go through StatusWalkSink.
+//
+// MPlayer prints text taken from the file as it is, line ends included: tag names and values, chapter
+// and stream titles, the file and folder names. Such text can hold any line, and nothing in the output
+// marks where it ends, so a line counts only where MPlayer itself can have printed it (player/README.md).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +33,19 @@ struct TAudioInfo {
   friend bool operator==(const TAudioInfo&, const TAudioInfo&) = default;
 };
 
+// The fields that identification lines write.
+struct MediaProperties {
+  TVideoInfo VideoInfo;
+  TAudioInfo AudioInfo;
+  float StartTime = 0.0f;
+  float Duration = 0.0f;
+  friend bool operator==(const MediaProperties&, const MediaProperties&) = default;
+};
+
+// Where MPlayer is with the file it opened, as its output tells: it opens the file (identification
+// lines, and any text taken from the file) until it prints "Starting playback...", then plays it.
+enum class OpenPhase { Opening, Playing };
+
 // The fields that MPlayer's answers write.
 struct PlaybackStatus {
   float Position = 0.0f;
@@ -40,14 +57,34 @@ struct PlaybackStatus {
   std::uint32_t TimeQueriesUnanswered = 0;
   std::uint32_t StaleTimeAnswers = 0;
   bool VolumeQueryPending = false;
+  // The volume and pause queries sent and not answered yet: an answer counts only against one of them.
+  std::uint32_t VolumeQueriesUnanswered = 0;
+  std::uint32_t PauseQueriesUnanswered = 0;
   float StartTime = 0.0f;
   float Duration = 0.0f;
   std::int32_t Volume = 0;
   bool Paused = false;
   TVideoInfo VideoInfo;
   TAudioInfo AudioInfo;
+  OpenPhase Phase = OpenPhase::Opening;
+  // The name MPlayer was given for the file it opens; it prints it back as it is.
+  std::string OpenedName;
+  // The identification fields as they were when the file began to open.
+  MediaProperties AtOpen;
   friend bool operator==(const PlaybackStatus&, const PlaybackStatus&) = default;
 };
+
+// A file begins to open, in a new MPlayer or through "loadfile": its name as MPlayer got it, the
+// identification fields as they are now. Queries sent before are answered before the file opens,
+// where answers are not taken, so their counts start again.
+void BeginOpen(PlaybackStatus& status, std::string_view name);
+// A query was written to the running player.
+void TimeQuerySent(PlaybackStatus& status);
+void VolumeQuerySent(PlaybackStatus& status);
+void PauseQuerySent(PlaybackStatus& status);
+// MPlayer's line on standard error that it cannot read the volume (no sound output) answers a volume
+// query: true when it counts, and then it is taken (volume 0, the query answered).
+bool TakeVolumeFailure(PlaybackStatus& status, bool playbackLoopReached);
 
 // What the walk hands back to its caller while it runs.
 class StatusWalkSink {
@@ -67,24 +104,42 @@ class StatusWalkSink {
 struct WalkOptions {
   bool OnPlayAssigned = false;
   bool OnPlayingAssigned = false;
+  // MPlayer has taken from its standard input bytes written after the file began to open. It reads
+  // its commands only once it plays the file, after every text it took from the file: from then on
+  // its output is its own.
+  bool PlaybackLoopReached = false;
 };
 
 struct WalkResult {
-  bool Started = false;  // "starting playback..." seen while OnPlay is assigned
-  bool Exited = false;   // an answer with key "exit" seen
+  bool Started = false;  // MPlayer's "starting playback..." seen while OnPlay is assigned
   bool Abandoned = false;
 };
 
-// Walks `lines` (as read, not lower-cased) from the last to the first. Time-position answers are
-// counted against the queries they answer; the latest of the read is taken unless every one of them
-// answers a query sent before the latest position write. Within the read, the latest
-// line carrying a key gives that key's value; which lines are removed does not depend on that (every
-// volume answer, the time answer taken, the screenshot and "sending vfctrl_screenshot!" lines).
-// Text values are stored lower-cased.
+// Walks `lines` (as read, not lower-cased), an unbroken piece of MPlayer's output that follows the
+// pieces walked before.
+//
+// Lines that count:
+// - The continuation lines of the opened file's name, where MPlayer prints it ("Playing NAME.",
+//   "Load subtitles in FOLDER/", "ID_FILENAME=NAME"), are text.
+// - The lines MPlayer prints once for each file it opens, after all text taken from the file and
+//   before its start line ("ID_FILENAME=", "ID_LENGTH=", "ID_CLIP_INFO_...", ...), put the phase back
+//   to Opening: a start line before one of them, in this read or an earlier one, came from the file.
+//   A start line after the last of them in the read begins playback (Started, once per opening).
+// - Identification lines ("ID_KEY=VALUE", any letter case) are taken while opening; within the read
+//   the latest line of a key gives its value. The last "ID_FILENAME=" line begins the file's own
+//   properties: each field it covers goes back to its value at the file's opening unless a later line
+//   sets it, so that text before it leaves nothing behind. Text values are stored lower-cased.
+// - Answers ("ANS_KEY=VALUE") while playing, in order, each against one query of its kind still
+//   unanswered; extra answers are text. The value of a counted answer is taken only once the playback
+//   loop is reached and after the read's last start line: the latest of the read (time position:
+//   unless every one of the read answers a query sent before the latest position write, and only with
+//   OnPlaying assigned and its own query pending). Taken time and volume answers are removed.
+// - Screenshot lines where an answer could be taken: sink.Screenshot for each, latest first; they and
+//   "sending vfctrl_screenshot!" are removed. Finish stops the walk over identification and screenshot
+//   lines (answers are settled for the whole read) and still removes the consumed lines; Abandon
+//   returns at once with `lines` and `status` untouched from then on.
 // Consumed lines are removed in one pass at the end so that the walk costs time linear in the number
-// of lines. sink.Screenshot is called for every screenshot line, latest first; Finish stops the walk
-// and still removes the consumed lines, Abandon returns at once with `lines` and `status` untouched
-// from then on.
+// of lines.
 WalkResult WalkOutputLines(std::vector<std::string>& lines, PlaybackStatus& status, const WalkOptions& options,
                            StatusWalkSink& sink);
 

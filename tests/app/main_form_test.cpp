@@ -416,9 +416,9 @@ TEST_F(MainFormTest, PlayingShowsTheFileItsLengthAndPositionWithoutSeekingBack) 
   ASSERT_TRUE(WaitUntil([&] { return !after_stop_.empty(); }));
   EXPECT_EQ(after_stop_[0], (Shown{kProduct, "00:00:07,300", "00:02:05,500", 0, 125, 7}));
   EXPECT_FALSE(player_->IsRunning());
-  ASSERT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force quit"); }));
-  EXPECT_EQ(fake.Commands(), (std::vector<std::string>{"pausing_keep seek 20.000 2", "pausing_keep_force volume 80 1",
-                                                       "pausing_keep_force quit"}));
+  // The run ends with the player's own end, so the stop finds no player left to tell to quit.
+  EXPECT_EQ(fake.Commands(),
+            (std::vector<std::string>{"pausing_keep seek 20.000 2", "pausing_keep_force volume 80 1"}));
 
   // Ended: the buttons do nothing again.
   Click(form_->BtPlay);

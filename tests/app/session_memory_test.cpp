@@ -185,7 +185,8 @@ TEST_F(SessionMemoryTest, AFileStartsWhereItWasLeftShowsItAtOnceAndIsForgottenAt
   Play(PlayerAt("120.00"), clip);
   ASSERT_TRUE(WaitUntil([&] { return form_->LbPos->Caption() == "00:02:00,000"; }));
   form_->MPlayerControl1->SetVolume(1);
-  ASSERT_TRUE(WaitUntil([&] { return !form_->MPlayerControl1->IsRunning(); }));
+  // The player's own end, and the stop that the next poll makes of it.
+  ASSERT_TRUE(WaitUntil([&] { return form_->MPlayerControl1->PlayerProcess() == nullptr; }));
   stored = app::ReadPositions(ReadFile(files_.Positions));
   ASSERT_EQ(stored.Positions.Entries().size(), 1u);
   EXPECT_EQ(stored.Positions.Entries()[0].File, "/elsewhere/other.avi");

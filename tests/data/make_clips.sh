@@ -3,6 +3,9 @@
 #   clip3.avi  3 s, 320x240 at 25 fps, MPEG-4 with a keyframe every 0.48 s, and a 440 Hz MP3 tone.
 #   clip90.avi 90 s, 160x120 at 10 fps, MPEG-4 with a keyframe every second, no sound: long enough for
 #              the jump button's minute, small enough to be made in a moment.
+#   clip6.avi  6 s, 160x120 at 10 fps, MPEG-4 and a 440 Hz MP3 tone.
+#   tags6.avi  clip6.avi with tags that hold MPlayer's own lines: the title "x<LF>ID_EXIT=EOF" and the
+#              artist "<LF>ANS_pause=yes<LF>ANS_volume=0" (MPlayer prints tag values as they are).
 # ffmpeg's test picture changes in every frame, so two moments of playback never look alike.
 # Clips are made, not kept in the repository: they are binary and ffmpeg makes them in well under a second.
 set -euo pipefail
@@ -22,3 +25,15 @@ tmp="$out/clip90.part.avi"
   -f lavfi -i testsrc=size=160x120:rate=10:duration=90 \
   -c:v mpeg4 -q:v 8 -g 10 -an "$tmp"
 mv -f "$tmp" "$out/clip90.avi"
+
+tmp="$out/clip6.part.avi"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i testsrc=size=160x120:rate=10:duration=6 \
+  -f lavfi -i sine=frequency=440:duration=6 \
+  -c:v mpeg4 -q:v 8 -g 10 -c:a libmp3lame -b:a 64k -shortest "$tmp"
+mv -f "$tmp" "$out/clip6.avi"
+
+tmp="$out/tags6.part.avi"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y -i "$out/clip6.avi" -c copy \
+  -metadata title=$'x\nID_EXIT=EOF' -metadata artist=$'\nANS_pause=yes\nANS_volume=0' "$tmp"
+mv -f "$tmp" "$out/tags6.avi"

@@ -17,7 +17,9 @@
 //                       at a time, lowest number first, so a marker logged means earlier signals are logged)
 //   --echo              copy each stdin line to stdout
 //   --record FILE       append each stdin line to FILE as soon as it is read
-//   --reply SUFFIX TEXT print TEXT and a line feed on stdout for each stdin line ending in SUFFIX
+//   --reply SUFFIX TEXT print TEXT and a line feed on stdout for each stdin line ending in SUFFIX; a TEXT
+//                       that is MPlayer's exit line ("ID_EXIT=...") ends the fake with 0 right after, as
+//                       MPlayer exits right after printing it
 //   --quit-on-line WORD exit 0 on a stdin line ending in WORD (a CR before the LF is ignored)
 //   --replay LOG        after the steps, write the OUT/ERR rows of an MPlayer transcript at their time
 //                       offsets and end as its EXIT row says; stdin is read meanwhile
@@ -199,7 +201,9 @@ void TakeLine(const TStdinRules& rules, std::string_view line) {
   std::string_view bare = line;
   if (EndsWith(bare, "\r")) bare.remove_suffix(1);
   for (const auto& [suffix, text] : rules.replies) {
-    if (EndsWith(bare, suffix)) WriteAll(1, text + "\n");
+    if (!EndsWith(bare, suffix)) continue;
+    WriteAll(1, text + "\n");
+    if (text.starts_with("ID_EXIT=")) _exit(0);
   }
   if (!rules.quitWord.empty() && EndsWith(bare, rules.quitWord)) _exit(0);
 }

@@ -79,4 +79,16 @@ TEST(FakeChild, RecordsAndAnswersCommandsWhileReplaying) {
   EXPECT_EQ(ReadFile(record), "pausing_keep_force get_time_pos\npausing_keep_force quit\r\n");
 }
 
+// MPlayer exits right after its exit line; the fake does the same when it answers with one.
+TEST(FakeChild, EndsRightAfterAnsweringWithAnExitLine) {
+  toolkit::TProcessUTF8 process =
+      FakeChild({"--reply", "volume 1 1", "ANS_volume=1", "--reply", "volume 1 1", "ID_EXIT=EOF", "--echo"});
+  process.Execute();
+  ASSERT_TRUE(process.WriteInput("pausing_keep_force volume 1 1\n"));
+  const TOutput output = ReadUntilEnd(process);
+  ASSERT_TRUE(output.ended);
+  EXPECT_EQ(output.out, "pausing_keep_force volume 1 1\nANS_volume=1\nID_EXIT=EOF\n");
+  EXPECT_EQ(process.ExitStatus(), 0);
+}
+
 }  // namespace

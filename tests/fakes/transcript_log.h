@@ -3,8 +3,9 @@
 //
 // A row looks like `   0.084 ERR      40 b'...'`: seconds since the start, the kind, and for OUT/ERR the
 // byte count and the bytes of one read() as a Python bytes literal. `EXIT raw=N ...` gives the raw wait
-// status. Other kinds (START, SEND, NOTE, ...) are kept only as their kind name. Header only, so that the
-// fake child and the tests share it without a library.
+// status. A SEND row has the bytes of one command written in the same form, a STDIN row (only in logs that
+// watched it) the count of written bytes MPlayer had not read yet. Other kinds (START, NOTE, ...) are kept
+// only as their kind name. Header only, so that the fake child and the tests share it without a library.
 
 #include <algorithm>
 #include <charconv>
@@ -22,9 +23,10 @@ enum class TRowKind { Out, Err, Exit, Other };
 struct TTranscriptRow {
   double seconds = 0;
   TRowKind kind = TRowKind::Other;
-  std::string tag;     // the kind as written: "OUT", "SEND", "EXIT", ...
-  std::string bytes;   // OUT and ERR: the decoded bytes
-  int rawStatus = -1;  // EXIT: the raw wait status
+  std::string tag;          // the kind as written: "OUT", "SEND", "EXIT", ...
+  std::string bytes;        // OUT, ERR and SEND: the decoded bytes
+  int rawStatus = -1;       // EXIT: the raw wait status
+  std::size_t waiting = 0;  // STDIN: the bytes written and not yet read
 };
 
 namespace transcript_detail {
@@ -118,6 +120,14 @@ inline std::optional<TTranscriptRow> ParseTranscriptRow(std::string_view line) {
     if (!bytes || bytes->size() != *count) return std::nullopt;
     row.kind = tag == "OUT" ? TRowKind::Out : TRowKind::Err;
     row.bytes = std::move(*bytes);
+  } else if (tag == "SEND") {
+    const auto count = ParseNumber<std::size_t>(NextWord(rest));
+    const auto start = rest.find_first_not_of(' ');
+    if (count && start != std::string_view::npos) {
+      if (auto bytes = DecodeBytesLiteral(rest.substr(start)); bytes && bytes->size() == *count) row.bytes = *bytes;
+    }
+  } else if (tag == "STDIN") {
+    if (const auto waiting = ParseNumber<std::size_t>(NextWord(rest))) row.waiting = *waiting;
   } else if (tag == "EXIT") {
     const std::string_view status = NextWord(rest);
     if (status.substr(0, 4) != "raw=") return std::nullopt;

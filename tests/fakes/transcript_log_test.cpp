@@ -58,6 +58,12 @@ TEST(TranscriptLog, ParsesRowsOfEachKind) {
   ASSERT_TRUE(send);
   EXPECT_EQ(send->kind, TRowKind::Other);
   EXPECT_EQ(send->tag, "SEND");
+  EXPECT_EQ(send->bytes, "pausing_keep_force quit\n");
+
+  const auto waiting = ParseTranscriptRow("   0.510 STDIN   141");
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->tag, "STDIN");
+  EXPECT_EQ(waiting->waiting, 141u);
 
   EXPECT_FALSE(ParseTranscriptRow("# scenario eof_short05_default"));
   EXPECT_FALSE(ParseTranscriptRow(""));

@@ -42,10 +42,12 @@ target_link_libraries(faults_player_test PRIVATE vidmora_faults_support vidmora_
 vidmora_warnings(faults_player_test)
 vidmora_gtests(faults_player_test LABEL mplayer PROPERTIES TIMEOUT 120)
 
-# Files that do not play, and file names that are not plain words.
+# Files that do not play, file names that are not plain words, and tags and names that hold MPlayer's
+# own lines.
 add_executable(faults_media_test
   ${CMAKE_CURRENT_LIST_DIR}/faults_media_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/faults_file_names_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/faults_forged_text_test.cpp
 )
 target_link_libraries(faults_media_test PRIVATE vidmora_faults_support vidmora_gtk_test_main)
 vidmora_warnings(faults_media_test)

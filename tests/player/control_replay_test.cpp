@@ -191,27 +191,32 @@ TEST_F(ControlReplay, ScreenshotLinesRaiseOnGrabImageForImagesThatExist) {
   std::ofstream(shots + "/shot0003.png") << "png";
   Control->SetImagePath(shots);
   RecordEvents();
+  // MPlayer writes its screenshot lines once it plays and has taken the command; here the fake answers
+  // the command with them.
   const std::string lines[] = {"sending VFCTRL_SCREENSHOT!", "*** screenshot 'shot0001.png' ***",
                                "*** screenshot 'shot0002.png' ***", "*** screenshot 'shot0003.png' ***",
-                               "ID_LENGTH=3.5"};
-  std::string options;
+                               "VO: [x11] 320x240"};
+  std::string options = "--print ID_LENGTH=3.5 --print \"Starting playback...\"";
   std::size_t bytes = 0;
   for (const std::string& line : lines) {
-    options += " --print \"" + line + "\"";
+    options += " --reply \"screenshot 0\" \"" + line + "\"";
     bytes += line.size() + 1;
   }
   PlayFake(options + " " + RecordOption());
-  Control->PollTimer()->SetEnabled(false);  // one tick, run below once every line is there
+  Control->PollTimer()->SetEnabled(false);  // ticks run below once the lines are there
+  ASSERT_TRUE(WaitUntil([&] { return Control->PlayerProcess()->OutputAvailable() > 0; }));
+  Control->PollTimerTick(nullptr);
+  ASSERT_EQ(Control->Duration(), 3.5f);
+  Control->GrabImage();
   ASSERT_TRUE(WaitUntil([&] { return Control->PlayerProcess()->OutputAvailable() >= bytes; }));
   Events.clear();
 
   Control->PollTimerTick(nullptr);
   // The walk runs from the latest line back; the missing image raises nothing.
   EXPECT_EQ(Events, (std::vector<std::string>{"grab " + shots + "/shot0003.png", "grab " + shots + "/shot0001.png",
-                                              "feedback", "playing 0.000"}));
+                                              "feedback"}));
   EXPECT_EQ(Control->LastImageFilename(), shots + "/shot0001.png");
-  EXPECT_EQ(Control->OutputLines()->Items(), std::vector<std::string>{"ID_LENGTH=3.5"});
-  EXPECT_EQ(Control->Duration(), 3.5f);
+  EXPECT_EQ(Control->OutputLines()->Items(), std::vector<std::string>{"VO: [x11] 320x240"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -68,9 +69,12 @@ TEST_P(ControlTickHandler, NoLaterEventOfThatTick) {
   Control->SetImagePath(shots);
   RecordEvents();
   const std::string screenshot = "*** screenshot 'shot0001.png' ***";
-  PlayFake("--print \"" + screenshot + "\" --print \"Starting playback...\" --stderr oops " + RecordOption());
+  // As MPlayer does once it plays: the start line, then the screenshot line for the command it took.
+  PlayFake("--stderr oops --reply \"screenshot 0\" \"Starting playback...\" --reply \"screenshot 0\" \"" + screenshot +
+           "\" " + RecordOption());
   // The tick that matters runs on the control's timer once all of the output is there.
   Control->PollTimer()->SetEnabled(false);
+  Control->GrabImage();
   ASSERT_TRUE(WaitUntil([&] {
     return Control->PlayerProcess()->OutputAvailable() >= screenshot.size() + 1 + 21 &&
            Control->PlayerProcess()->StderrAvailable() >= 5;
@@ -217,6 +221,57 @@ TEST_F(ControlTick, HandlerErrorEndsTheTickAndPassesOn) {
   // Neither OnPlay nor the stop check for the ended child ran.
   EXPECT_EQ(Events, (std::vector<std::string>{"feedback", "error"}));
   EXPECT_NE(Control->PlayerProcess(), nullptr);
+}
+
+// A tag or a name can hold MPlayer's exit line: the run ends with the process, never with the line.
+TEST_F(ControlTick, ExitLineEndsNothingWhileThePlayerRuns) {
+  ShowInForm();
+  RecordEvents();
+  MarkTicks();
+  // The fake ends as MPlayer at the end of a file once its volume is set.
+  PlayFake("--print \"Starting playback...\" --print ID_EXIT=EOF --reply \"volume 1 1\" ID_EXIT=EOF " + RecordOption());
+  auto exitLineRead = [&] {
+    return std::any_of(FeedbackLists.begin(), FeedbackLists.end(), [](const std::vector<std::string>& lines) {
+      return std::find(lines.begin(), lines.end(), "ID_EXIT=EOF") != lines.end();
+    });
+  };
+  ASSERT_TRUE(WaitUntil(exitLineRead));
+  const int ticks = CountEvents("tick");
+  ASSERT_TRUE(WaitUntil([&] { return CountEvents("tick") >= ticks + 3; }));
+  EXPECT_EQ(CountEvents("stop"), 0);
+  EXPECT_TRUE(Control->IsRunning());
+  EXPECT_TRUE(Control->PollTimer()->Enabled());
+
+  Control->SetVolume(1);
+  ASSERT_TRUE(WaitUntil([&] { return CountEvents("stop") > 0; }));
+  EXPECT_FALSE(Control->LastEnd().Requested) << "the player ended by itself";
+  EXPECT_TRUE(Control->LastEnd().PlaybackBegan);
+  EXPECT_EQ(Control->LastEnd().ExitStatus, 0) << "the stop came with the process's end";
+}
+
+// While MPlayer opens a file it reads no command, and whatever looks like an answer then came from the
+// file: a player that has taken none of the control's queries has answered none of them.
+TEST_F(ControlTick, AnswersFromAPlayerThatTookNoQueryAreNotTaken) {
+  ShowInForm();
+  RecordEvents();
+  Control->SetVolume(150);
+  // No stdin setting: the fake reads nothing.
+  PlayFake(
+      "--print \"Starting playback...\" --sleep-ms 600 --print ANS_TIME_POSITION=42.0 --print ANS_pause=yes "
+      "--print ANS_volume=0 --sleep-ms " +
+      std::string("600000"));
+  Control->SetVolume(80);
+  ASSERT_TRUE(WaitUntil([&] {
+    return std::any_of(FeedbackLists.begin(), FeedbackLists.end(), [](const std::vector<std::string>& lines) {
+      return std::find(lines.begin(), lines.end(), "ANS_TIME_POSITION=42.0") != lines.end();
+    });
+  }));
+  EXPECT_EQ(Control->Position(), 0.0f);
+  EXPECT_TRUE(Control->TimeQueryPending());
+  EXPECT_FALSE(Control->Paused());
+  EXPECT_EQ(Control->Volume(), 80);
+  EXPECT_TRUE(Control->VolumeQueryPending());
+  EXPECT_TRUE(Control->IsRunning());
 }
 
 TEST_F(ControlTick, TicksWithoutPlayerRaiseNothing) {

@@ -1,10 +1,12 @@
-// Every input kept in tests/data/fuzz-regressions/ goes through the line grammar again; each one once
-// crashed it or broke one of the checks in fuzz/line_grammar_input.cpp (which abort on failure).
+// Every input kept in tests/data/fuzz-regressions/ goes through the line grammar again, and as the value
+// of a tag in a recorded run; each one once crashed them or broke one of the checks in
+// fuzz/line_grammar_input.cpp and fuzz/tag_value_input.cpp (which abort on failure).
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "fuzz/line_grammar_input.h"
+#include "fuzz/tag_value_input.h"
 #include "tests/support/file_read.h"
 
 TEST(FuzzRegressions, KeptInputsRunThroughTheGrammar) {
@@ -12,7 +14,9 @@ TEST(FuzzRegressions, KeptInputsRunThroughTheGrammar) {
   for (const auto& entry : std::filesystem::directory_iterator(VIDMORA_FUZZ_REGRESSIONS)) {
     if (!entry.is_regular_file() || entry.path().filename() == "README.md") continue;
     SCOPED_TRACE(entry.path().string());
-    fuzz::RunLineGrammar(testsupport::ReadFile(entry.path().string()));
+    const std::string input = testsupport::ReadFile(entry.path().string());
+    fuzz::RunLineGrammar(input);
+    fuzz::RunTagValue(input);
     ++replayed;
   }
   EXPECT_GT(replayed, 0u) << "no regression input found";

@@ -17,6 +17,8 @@ void PrintTo(const PlaybackStatus& s, std::ostream* os) {
   *os << "{Position=" << s.Position << " LastTimeAnswer='" << s.LastTimeAnswer
       << "' TimeQueryPending=" << s.TimeQueryPending << " unanswered=" << s.TimeQueriesUnanswered
       << " stale=" << s.StaleTimeAnswers << " VolumeQueryPending=" << s.VolumeQueryPending
+      << " volumeQueries=" << s.VolumeQueriesUnanswered << " pauseQueries=" << s.PauseQueriesUnanswered
+      << " playing=" << (s.Phase == OpenPhase::Playing) << " opened='" << s.OpenedName << "'"
       << " StartTime=" << s.StartTime << " Duration=" << s.Duration << " Volume=" << s.Volume << " Paused=" << s.Paused
       << " Video={'" << s.VideoInfo.Codec << "' '" << s.VideoInfo.Format << "' " << s.VideoInfo.Width << "x"
       << s.VideoInfo.Height << " fps=" << s.VideoInfo.Fps << " br=" << s.VideoInfo.Bitrate << "} Audio={'"
@@ -58,6 +60,7 @@ PlaybackStatus Launched() {
   s.AudioInfo.Codec = "oldaudio";
   s.AudioInfo.Channels = 6;
   s.AudioInfo.SampleRate = 48000;
+  player::BeginOpen(s, "/v/clip.avi");
   return s;
 }
 
@@ -71,14 +74,19 @@ struct WalkCase {
   Lines remaining;   // OutputLines after the walk
   Calls calls = {};  // sink calls, in order
   bool started = false;
-  bool exited = false;
-  player::WalkOptions options = {true, true};
+  // OnPlay and OnPlaying assigned, MPlayer's playback loop reached.
+  player::WalkOptions options = {true, true, true};
 };
 
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 void Nothing(PlaybackStatus&) {}
-void TimeQuerySent(PlaybackStatus& s) { s.TimeQueryPending = true; }
+void Playing(PlaybackStatus& s) { s.Phase = player::OpenPhase::Playing; }
+// MPlayer plays; one time query is unanswered.
+void PlayingWithTimeQuery(PlaybackStatus& s) {
+  Playing(s);
+  player::TimeQuerySent(s);
+}
 
 class WalkOutputLinesTest : public testing::TestWithParam<WalkCase> {};
 
@@ -97,7 +105,6 @@ TEST_P(WalkOutputLinesTest, AppliesTheRead) {
   EXPECT_EQ(lines, c.remaining);
   EXPECT_EQ(sink.calls, c.calls);
   EXPECT_EQ(result.Started, c.started);
-  EXPECT_EQ(result.Exited, c.exited);
   EXPECT_FALSE(result.Abandoned);
 }
 
@@ -120,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.AudioInfo = {"mpg123", "85", 128000.0f, 2, 44100};
                    s.StartTime = 0.5f;
                    s.Duration = 5.04f;
+                   Playing(s);
                  },
                  kIdentification,
                  {},
@@ -127,43 +135,73 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"StartingPlaybackWithoutOnPlay",
                  {"Starting playback..."},
                  Nothing,
-                 Nothing,
+                 Playing,
                  {"Starting playback..."},
                  {},
                  false,
-                 false,
-                 {false, true}},
-        WalkCase{"KeysInAnyLetterCaseValuesLowerCased",
-                 {"id_Video_Codec=FFH264", "Id_VIDEO_format=H264", "aNs_PaUsE=YES"},
+                 {false, true, true}},
+        // MPlayer prints one start line for each file it opens.
+        WalkCase{"StartLineWhilePlayingIsText", {"Starting playback..."}, Playing, Nothing, {"Starting playback..."}},
+        WalkCase{"IdentificationKeysInAnyLetterCaseValuesLowerCased",
+                 {"id_Video_Codec=FFH264", "Id_VIDEO_format=H264"},
                  Nothing,
                  [](PlaybackStatus& s) {
                    s.VideoInfo.Codec = "ffh264";
                    s.VideoInfo.Format = "h264";
-                   s.Paused = true;
                  },
-                 {"id_Video_Codec=FFH264", "Id_VIDEO_format=H264", "aNs_PaUsE=YES"}},
+                 {"id_Video_Codec=FFH264", "Id_VIDEO_format=H264"}},
+        WalkCase{"AnswerKeysInAnyLetterCase",
+                 {"aNs_PaUsE=YES", "ans_VOLUME=80"},
+                 [](PlaybackStatus& s) {
+                   Playing(s);
+                   s.VolumeQueryPending = true;
+                   player::VolumeQuerySent(s);
+                   player::PauseQuerySent(s);
+                 },
+                 [](PlaybackStatus& s) {
+                   s.Paused = true;
+                   s.Volume = 80;
+                   s.VolumeQueryPending = false;
+                   s.VolumeQueriesUnanswered = 0;
+                   s.PauseQueriesUnanswered = 0;
+                 },
+                 {"aNs_PaUsE=YES"}},
         WalkCase{"TwoVolumeAnswersBothRemovedLaterKept",
                  {"a", "ANS_volume=150.000000", "b", "ANS_volume=79.000000", "c"},
-                 [](PlaybackStatus& s) { s.VolumeQueryPending = true; },
+                 [](PlaybackStatus& s) {
+                   Playing(s);
+                   s.VolumeQueryPending = true;
+                   player::VolumeQuerySent(s);
+                   player::VolumeQuerySent(s);
+                 },
                  [](PlaybackStatus& s) {
                    s.Volume = 79;
                    s.VolumeQueryPending = false;
+                   s.VolumeQueriesUnanswered = 0;
                  },
                  {"a", "b", "c"}},
-        WalkCase{"VolumeAnswerUnaskedStillTaken",
-                 {"ANS_VOLUME=49.5"},
-                 Nothing,
-                 [](PlaybackStatus& s) { s.Volume = 50; },
+        // Only a query gets an answer; one nobody asked for came from elsewhere (a tag, a name).
+        WalkCase{"VolumeAnswerUnaskedIsText", {"ANS_VOLUME=49.5"}, Playing, Nothing, {"ANS_VOLUME=49.5"}},
+        WalkCase{"VolumeUnreadableGives100",
+                 {"ANS_volume=79,0"},
+                 [](PlaybackStatus& s) {
+                   Playing(s);
+                   player::VolumeQuerySent(s);
+                 },
+                 [](PlaybackStatus& s) {
+                   s.Volume = 100;
+                   s.VolumeQueriesUnanswered = 0;
+                 },
                  {}},
-        WalkCase{
-            "VolumeUnreadableGives100", {"ANS_volume=79,0"}, Nothing, [](PlaybackStatus& s) { s.Volume = 100; }, {}},
         WalkCase{"TwoTimeAnswersLaterTakenEarlierStays",
                  {"ANS_TIME_POSITION=1.0", "x", "ANS_TIME_POSITION=1.5"},
                  [](PlaybackStatus& s) {
-                   s.TimeQueryPending = true;
+                   PlayingWithTimeQuery(s);
+                   player::TimeQuerySent(s);
                    s.LastTimeAnswer = "1.0";
                  },
                  [](PlaybackStatus& s) {
+                   s.TimeQueriesUnanswered = 0;
                    s.TimeQueryPending = false;
                    s.LastTimeAnswer = "1.5";
                    s.Position = 1.5f;
@@ -172,17 +210,23 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"RepeatedTimeAnswerAsksForPause",
                  {"ANS_TIME_POSITION=2.4"},
                  [](PlaybackStatus& s) {
-                   s.TimeQueryPending = true;
+                   PlayingWithTimeQuery(s);
                    s.LastTimeAnswer = "2.4";
                    s.Position = 2.4f;
                  },
-                 [](PlaybackStatus& s) { s.TimeQueryPending = false; },
+                 [](PlaybackStatus& s) {
+                   s.TimeQueryPending = false;
+                   s.TimeQueriesUnanswered = 0;
+                 },
                  {},
                  {"pause-query"}},
         WalkCase{"EmptyTimeAnswerRightAfterLaunchIsARepeat",
                  {"ANS_TIME_POSITION="},
-                 TimeQuerySent,
-                 [](PlaybackStatus& s) { s.TimeQueryPending = false; },
+                 PlayingWithTimeQuery,
+                 [](PlaybackStatus& s) {
+                   s.TimeQueryPending = false;
+                   s.TimeQueriesUnanswered = 0;
+                 },
                  {},
                  {"pause-query"}},
         // A seek (the position setter) marked the one unanswered query stale: its answer tells where
@@ -190,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"AnswerAskedBeforeTheSeekIsNotTaken",
                  {"ANS_TIME_POSITION=2.6"},
                  [](PlaybackStatus& s) {
+                   Playing(s);
                    s.TimeQueryPending = true;
                    s.TimeQueriesUnanswered = 1;
                    s.StaleTimeAnswers = 1;
@@ -204,6 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"StaleAnswerThenTheNextOneInTheSameReadIsTaken",
                  {"ANS_TIME_POSITION=2.6", "x", "ANS_TIME_POSITION=60.0"},
                  [](PlaybackStatus& s) {
+                   Playing(s);
                    s.TimeQueryPending = true;
                    s.TimeQueriesUnanswered = 2;
                    s.StaleTimeAnswers = 1;
@@ -220,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"EveryAnswerOfTheReadStaleNoneTaken",
                  {"ANS_TIME_POSITION=2.1", "ANS_TIME_POSITION=2.6"},
                  [](PlaybackStatus& s) {
+                   Playing(s);
                    s.TimeQueryPending = true;
                    s.TimeQueriesUnanswered = 3;
                    s.StaleTimeAnswers = 2;
@@ -230,43 +277,40 @@ INSTANTIATE_TEST_SUITE_P(
                    s.StaleTimeAnswers = 0;
                  },
                  {"ANS_TIME_POSITION=2.1", "ANS_TIME_POSITION=2.6"}},
-        // More answers than counted queries (a query sent by hand): the counts stop at 0.
-        WalkCase{"AnswersBeyondTheCountedQueriesAreTaken",
+        // More answers than queries: one answer per query, in order; the others did not come from a
+        // query of ours, so they are text.
+        WalkCase{"AnswersBeyondTheCountedQueriesAreText",
                  {"ANS_TIME_POSITION=4.0", "ANS_TIME_POSITION=4.5"},
                  [](PlaybackStatus& s) {
-                   s.TimeQueryPending = true;
-                   s.TimeQueriesUnanswered = 1;
+                   PlayingWithTimeQuery(s);
                    s.StaleTimeAnswers = 1;
                  },
                  [](PlaybackStatus& s) {
                    s.TimeQueriesUnanswered = 0;
                    s.StaleTimeAnswers = 0;
-                   s.TimeQueryPending = false;
-                   s.LastTimeAnswer = "4.5";
-                   s.Position = 4.5f;
                  },
-                 {"ANS_TIME_POSITION=4.0"}},
+                 {"ANS_TIME_POSITION=4.0", "ANS_TIME_POSITION=4.5"}},
         WalkCase{"TimeAnswerWithoutOnPlayingStays",
                  {"ANS_TIME_POSITION=3.0"},
-                 TimeQuerySent,
-                 Nothing,
+                 PlayingWithTimeQuery,
+                 [](PlaybackStatus& s) { s.TimeQueriesUnanswered = 0; },
                  {"ANS_TIME_POSITION=3.0"},
                  {},
                  false,
-                 false,
-                 {true, false}},
+                 {true, false, true}},
         WalkCase{"TimeAnswerWithoutPendingQueryStays",
                  {"ANS_TIME_POSITION=3.0"},
-                 Nothing,
+                 Playing,
                  Nothing,
                  {"ANS_TIME_POSITION=3.0"}},
         WalkCase{"PositionCountsFromStartTime",
                  {"ANS_TIME_POSITION=1.3"},
                  [](PlaybackStatus& s) {
-                   s.TimeQueryPending = true;
+                   PlayingWithTimeQuery(s);
                    s.StartTime = 0.5f;
                  },
                  [](PlaybackStatus& s) {
+                   s.TimeQueriesUnanswered = 0;
                    s.TimeQueryPending = false;
                    s.LastTimeAnswer = "1.3";
                    s.Position = static_cast<float>(1.3 - 0.5);
@@ -276,10 +320,11 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"PositionRoundedOnceAfterTheSubtraction",
                  {"ANS_TIME_POSITION=1.0000001"},
                  [](PlaybackStatus& s) {
-                   s.TimeQueryPending = true;
+                   PlayingWithTimeQuery(s);
                    s.StartTime = 1.0f;
                  },
                  [](PlaybackStatus& s) {
+                   s.TimeQueriesUnanswered = 0;
                    s.TimeQueryPending = false;
                    s.LastTimeAnswer = "1.0000001";
                    s.Position = static_cast<float>(1.0000001 - 1.0);
@@ -305,45 +350,56 @@ INSTANTIATE_TEST_SUITE_P(
             {"ID_LENGTH=", "ID_START_TIME=abc", "ID_VIDEO_FPS=25,000", "ID_VIDEO_WIDTH=32o", "ID_AUDIO_BITRATE=12.5"}},
         WalkCase{"PauseAnswerLatestWins",
                  {"ANS_pause=yes", "ANS_pause=no"},
-                 [](PlaybackStatus& s) { s.Paused = true; },
-                 [](PlaybackStatus& s) { s.Paused = false; },
+                 [](PlaybackStatus& s) {
+                   Playing(s);
+                   s.Paused = true;
+                   player::PauseQuerySent(s);
+                   player::PauseQuerySent(s);
+                 },
+                 [](PlaybackStatus& s) {
+                   s.Paused = false;
+                   s.PauseQueriesUnanswered = 0;
+                 },
                  {"ANS_pause=yes", "ANS_pause=no"}},
         WalkCase{"PauseOtherValueClears",
                  {"ANS_pause=1"},
-                 [](PlaybackStatus& s) { s.Paused = true; },
-                 [](PlaybackStatus& s) { s.Paused = false; },
+                 [](PlaybackStatus& s) {
+                   Playing(s);
+                   s.Paused = true;
+                   player::PauseQuerySent(s);
+                 },
+                 [](PlaybackStatus& s) {
+                   s.Paused = false;
+                   s.PauseQueriesUnanswered = 0;
+                 },
                  {"ANS_pause=1"}},
-        WalkCase{"ExitLineStaysAndFlags",
-                 {"", "Exiting... (Quit)", "ID_EXIT=QUIT"},
+        // The end is the process's own: MPlayer's exit line changes nothing and is passed on.
+        WalkCase{"ExitLineIsText",
+                 {"", "Exiting... (Quit)", "ID_EXIT=QUIT", "ANS_exit="},
+                 Playing,
                  Nothing,
-                 Nothing,
-                 {"", "Exiting... (Quit)", "ID_EXIT=QUIT"},
-                 {},
-                 false,
-                 true},
-        WalkCase{"ExitWithEmptyValue", {"ANS_exit="}, Nothing, Nothing, {"ANS_exit="}, {}, false, true},
+                 {"", "Exiting... (Quit)", "ID_EXIT=QUIT", "ANS_exit="}},
         WalkCase{"ScreenshotLinesRemovedLatestFirst",
                  {"sending VFCTRL_SCREENSHOT!", "*** screenshot 'shot0001.png' ***", "x", "SENDING vfctrl_screenshot!",
                   "*** SCREENSHOT 'shot0002.PNG' ***"},
-                 Nothing,
+                 Playing,
                  Nothing,
                  {"x"},
                  {"screenshot:shot0002.png", "screenshot:shot0001.png"}},
         WalkCase{"ScreenshotWithoutDotGivesEmptyName",
                  {"*** screenshot 'shot0001' ***"},
-                 Nothing,
+                 Playing,
                  Nothing,
                  {},
                  {"screenshot:"}},
         WalkCase{"ScreenshotLineTakenWithoutAnyEventAssigned",
                  {"*** screenshot 'a.png' ***"},
-                 Nothing,
+                 Playing,
                  Nothing,
                  {},
                  {"screenshot:a.png"},
                  false,
-                 false,
-                 {false, false}},
+                 {false, false, true}},
         WalkCase{"NotAnswerLinesStay",
                  {"", "ID_LENGTH", "=5", "ANS_=5", "ID_=", "ANS_ERROR=PROPERTY_UNAVAILABLE", " ID_LENGTH=9",
                   "ID_LENGTH =9", "\x1b[KVolume: 79 %"},
@@ -353,9 +409,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "ID_LENGTH =9", "\x1b[KVolume: 79 %"}},
         WalkCase{"OtherLinesKeepTheirOrderAroundRemovedOnes",
                  {"ANS_volume=1", "1", "sending vfctrl_screenshot!", "2", "ANS_TIME_POSITION=4.1", "3", "ANS_volume=2"},
-                 TimeQuerySent,
+                 [](PlaybackStatus& s) {
+                   PlayingWithTimeQuery(s);
+                   player::VolumeQuerySent(s);
+                   player::VolumeQuerySent(s);
+                 },
                  [](PlaybackStatus& s) {
                    s.Volume = 2;
+                   s.VolumeQueriesUnanswered = 0;
+                   s.TimeQueriesUnanswered = 0;
                    s.TimeQueryPending = false;
                    s.LastTimeAnswer = "4.1";
                    s.Position = 4.1f;
@@ -364,34 +426,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WalkCase>& test_param) { return std::string(test_param.param.name); });
 
 TEST(WalkOutputLinesSinkTest, FinishStopsTheWalkAndStillRemovesConsumedLines) {
-  Lines lines = {"ID_LENGTH=5.04", "*** screenshot 'b.png' ***", "*** screenshot 'a.png' ***", "ANS_volume=80", "tail"};
+  Lines lines = {"ID_LENGTH=5.04",
+                 "Starting playback...",
+                 "*** screenshot 'b.png' ***",
+                 "*** screenshot 'a.png' ***",
+                 "ANS_volume=80",
+                 "tail"};
   PlaybackStatus status = Launched();
+  player::VolumeQuerySent(status);
   RecordingSink sink;
   sink.replies = {StatusWalkSink::Next::Continue, StatusWalkSink::Next::Finish};
 
-  const player::WalkResult result = player::WalkOutputLines(lines, status, {true, true}, sink);
+  const player::WalkResult result = player::WalkOutputLines(lines, status, {true, true, true}, sink);
 
   EXPECT_FALSE(result.Abandoned);
+  EXPECT_TRUE(result.Started);
   EXPECT_EQ(sink.calls, (Calls{"screenshot:a.png", "screenshot:b.png"}));
-  EXPECT_EQ(lines, (Lines{"ID_LENGTH=5.04", "tail"}));
-  EXPECT_EQ(status.Volume, 80);
+  EXPECT_EQ(lines, (Lines{"ID_LENGTH=5.04", "Starting playback...", "tail"}));
+  EXPECT_EQ(status.Volume, 80) << "answers are settled for the whole read";
   EXPECT_EQ(status.Duration, -1.0f) << "lines before the finishing one are not taken";
 }
 
 TEST(WalkOutputLinesSinkTest, AbandonTouchesNothingMore) {
-  Lines lines = {"ID_LENGTH=5.04", "*** screenshot 'a.png' ***", "ANS_volume=80", "Starting playback..."};
+  Lines lines = {"ID_LENGTH=5.04", "Starting playback...", "*** screenshot 'a.png' ***", "ANS_volume=80"};
   const Lines asRead = lines;
   PlaybackStatus status = Launched();
+  player::VolumeQuerySent(status);
   RecordingSink sink;
   sink.replies = {StatusWalkSink::Next::Abandon};
 
-  const player::WalkResult result = player::WalkOutputLines(lines, status, {true, true}, sink);
+  const player::WalkResult result = player::WalkOutputLines(lines, status, {true, true, true}, sink);
 
   EXPECT_TRUE(result.Abandoned);
   EXPECT_TRUE(result.Started);
   EXPECT_EQ(sink.calls, (Calls{"screenshot:a.png"}));
   EXPECT_EQ(lines, asRead) << "no line is removed after an abandon";
   EXPECT_EQ(status.Duration, -1.0f);
+  EXPECT_EQ(status.Volume, 150);
 }
 
 TEST(WalkOutputLinesTest, LargeReadKeepsEveryOrdinaryLineInOrder) {
@@ -402,10 +473,205 @@ TEST(WalkOutputLinesTest, LargeReadKeepsEveryOrdinaryLineInOrder) {
     if (i % 2 != 0) expected.push_back(lines.back());
   }
   PlaybackStatus status = Launched();
+  Playing(status);
+  status.VolumeQueriesUnanswered = 10000;
   RecordingSink sink;
-  player::WalkOutputLines(lines, status, {true, true}, sink);
+  player::WalkOutputLines(lines, status, {true, true, true}, sink);
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(status.Volume, 19998 % 200);
+}
+
+// ---- Text taken from the file ----
+// MPlayer prints tag names and values, titles and names as they are, line ends included: every line of
+// the tables below comes from such text, as the real MPlayer printed it (tests/data/protocol/forged_*).
+// Unless a case says otherwise, a query of every kind is unanswered and MPlayer is still opening the
+// file: it has not taken the queries from its input yet.
+
+void QueriesUnanswered(PlaybackStatus& s) {
+  player::TimeQuerySent(s);
+  s.VolumeQueryPending = true;
+  player::VolumeQuerySent(s);
+  player::PauseQuerySent(s);
+}
+
+const std::string kForgedName = "/v/odd\nStarting playback...\nANS_volume=0/clip\nANS_pause=yes\nID_EXIT=EOF.avi";
+
+Lines Cut(const std::vector<std::string>& messages) {
+  Lines lines;
+  for (const std::string& message : messages) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = message.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(message.substr(start, end - start));
+    lines.push_back(message.substr(start));
+  }
+  return lines;
+}
+
+constexpr player::WalkOptions kOpening = {true, true, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Forged, WalkOutputLinesTest,
+    testing::Values(
+        // The tags: an exit line and answers in the values of "Title" and "Artist".
+        WalkCase{"ExitAndAnswersInTagValues",
+                 Cut({"Clip info:", " Artist: \nANS_pause=yes\nANS_volume=0", "ID_CLIP_INFO_NAME0=Artist",
+                      "ID_CLIP_INFO_VALUE0=\nANS_pause=yes\nANS_volume=0", " Title: x\nID_EXIT=EOF",
+                      "ID_CLIP_INFO_NAME1=Title", "ID_CLIP_INFO_VALUE1=x\nID_EXIT=EOF", "ID_CLIP_INFO_N=2"}),
+                 QueriesUnanswered,
+                 Nothing,
+                 Cut({"Clip info:", " Artist: \nANS_pause=yes\nANS_volume=0", "ID_CLIP_INFO_NAME0=Artist",
+                      "ID_CLIP_INFO_VALUE0=\nANS_pause=yes\nANS_volume=0", " Title: x\nID_EXIT=EOF",
+                      "ID_CLIP_INFO_NAME1=Title", "ID_CLIP_INFO_VALUE1=x\nID_EXIT=EOF", "ID_CLIP_INFO_N=2"}),
+                 {},
+                 false,
+                 kOpening},
+        // A start line in a tag value, followed in the same read by MPlayer's own clip information:
+        // playback has not begun, and what follows the forged start answers nothing.
+        WalkCase{"StartLineInATagValue",
+                 Cut({" Comments: \nStarting playback...\nANS_TIME_POSITION=99.0", "ID_CLIP_INFO_NAME0=Comments",
+                      "ID_CLIP_INFO_VALUE0=\nStarting playback...\nANS_TIME_POSITION=99.0", "ID_CLIP_INFO_N=1"}),
+                 QueriesUnanswered,
+                 Nothing,
+                 Cut({" Comments: \nStarting playback...\nANS_TIME_POSITION=99.0", "ID_CLIP_INFO_NAME0=Comments",
+                      "ID_CLIP_INFO_VALUE0=\nStarting playback...\nANS_TIME_POSITION=99.0", "ID_CLIP_INFO_N=1"}),
+                 {},
+                 false,
+                 kOpening},
+        // The name the control gave MPlayer, printed back three times while it opens the file.
+        WalkCase{"LineEndsInTheFileName",
+                 Cut({"Playing " + kForgedName + ".", "Load subtitles in /v/odd\nStarting playback...\nANS_volume=0/",
+                      "ID_FILENAME=" + kForgedName}),
+                 [](PlaybackStatus& s) {
+                   player::BeginOpen(s, kForgedName);
+                   QueriesUnanswered(s);
+                 },
+                 Nothing,
+                 Cut({"Playing " + kForgedName + ".", "Load subtitles in /v/odd\nStarting playback...\nANS_volume=0/",
+                      "ID_FILENAME=" + kForgedName}),
+                 {},
+                 false,
+                 kOpening},
+        // Once MPlayer plays, it has taken the queries; in the read where that shows, only lines after
+        // the last start line are its own (all text from the file comes before).
+        WalkCase{"OnlyAnswersAfterTheLastStartLineAreTaken",
+                 {"Starting playback...", "ANS_pause=yes", "ID_FILENAME=/v/clip.avi", "ID_LENGTH=5.04",
+                  "Starting playback...", "ANS_TIME_POSITION=0.0", "ANS_volume=150.000000", "ANS_pause=no"},
+                 QueriesUnanswered,
+                 [](PlaybackStatus& s) {
+                   Playing(s);
+                   s.Duration = 5.04f;
+                   s.TimeQueriesUnanswered = s.VolumeQueriesUnanswered = s.PauseQueriesUnanswered = 0;
+                   s.TimeQueryPending = s.VolumeQueryPending = false;
+                   s.LastTimeAnswer = "0.0";
+                 },
+                 {"Starting playback...", "ANS_pause=yes", "ID_FILENAME=/v/clip.avi", "ID_LENGTH=5.04",
+                  "Starting playback...", "ANS_pause=no"},
+                 {},
+                 true},
+        // Answers count against the queries, but MPlayer has not been seen taking any: they are not
+        // taken (the queries are asked again).
+        WalkCase{"AnswersBeforeThePlaybackLoopIsSeenAreNotTaken",
+                 {"ANS_TIME_POSITION=99.0", "ANS_volume=0", "ANS_pause=yes"},
+                 [](PlaybackStatus& s) {
+                   Playing(s);
+                   QueriesUnanswered(s);
+                 },
+                 [](PlaybackStatus& s) {
+                   s.TimeQueriesUnanswered = s.VolumeQueriesUnanswered = s.PauseQueriesUnanswered = 0;
+                 },
+                 {"ANS_TIME_POSITION=99.0", "ANS_volume=0", "ANS_pause=yes"},
+                 {},
+                 false,
+                 kOpening},
+        WalkCase{"ScreenshotLinesBeforeThePlaybackLoopIsSeenAreText",
+                 {"*** screenshot 'shot0001.png' ***", "sending VFCTRL_SCREENSHOT!"},
+                 Playing,
+                 Nothing,
+                 {"*** screenshot 'shot0001.png' ***", "sending VFCTRL_SCREENSHOT!"},
+                 {},
+                 false,
+                 kOpening},
+        // Answers come with "ANS_", identification with "ID_".
+        WalkCase{"KeysWithTheOtherPrefixAreText",
+                 {"ID_pause=yes", "ID_TIME_POSITION=9", "ID_volume=0", "ANS_LENGTH=9", "ANS_VIDEO_CODEC=x"},
+                 [](PlaybackStatus& s) {
+                   Playing(s);
+                   QueriesUnanswered(s);
+                 },
+                 Nothing,
+                 {"ID_pause=yes", "ID_TIME_POSITION=9", "ID_volume=0", "ANS_LENGTH=9", "ANS_VIDEO_CODEC=x"}},
+        // MPlayer names the media only while it opens it.
+        WalkCase{"IdentificationWhilePlayingIsText",
+                 {"ID_VIDEO_CODEC=x", "ID_AUDIO_CODEC=x", "ID_AUDIO_RATE=1"},
+                 Playing,
+                 Nothing,
+                 {"ID_VIDEO_CODEC=x", "ID_AUDIO_CODEC=x", "ID_AUDIO_RATE=1"}},
+        // Values from a tag of a sound file: the file's own properties block puts back what it does not
+        // set itself. (The video codec is named before the tags and is not among them.)
+        WalkCase{"IdentificationFromATagGoesBackAtTheFilesOwnProperties",
+                 Cut({" Title: x\nID_VIDEO_WIDTH=1920\nID_AUDIO_CODEC=evil\nID_LENGTH=999\nID_AUDIO_RATE=1",
+                      "ID_CLIP_INFO_NAME0=Title", "ID_CLIP_INFO_N=1", "ID_FILENAME=/v/a.mp3", "ID_DEMUXER=audio",
+                      "ID_AUDIO_FORMAT=85", "ID_AUDIO_BITRATE=128000", "ID_AUDIO_RATE=0", "ID_AUDIO_NCH=0",
+                      "ID_START_TIME=0.00", "ID_LENGTH=5.04"}),
+                 Nothing,
+                 [](PlaybackStatus& s) {
+                   s.AudioInfo.Format = "85";
+                   s.AudioInfo.Bitrate = 128000.0f;
+                   s.AudioInfo.SampleRate = 0;
+                   s.AudioInfo.Channels = 0;
+                   s.Duration = 5.04f;
+                 },
+                 Cut({" Title: x\nID_VIDEO_WIDTH=1920\nID_AUDIO_CODEC=evil\nID_LENGTH=999\nID_AUDIO_RATE=1",
+                      "ID_CLIP_INFO_NAME0=Title", "ID_CLIP_INFO_N=1", "ID_FILENAME=/v/a.mp3", "ID_DEMUXER=audio",
+                      "ID_AUDIO_FORMAT=85", "ID_AUDIO_BITRATE=128000", "ID_AUDIO_RATE=0", "ID_AUDIO_NCH=0",
+                      "ID_START_TIME=0.00", "ID_LENGTH=5.04"}),
+                 {},
+                 false,
+                 kOpening}),
+    [](const testing::TestParamInfo<WalkCase>& test_param) { return std::string(test_param.param.name); });
+
+// A start line in a tag value that is the last line of a read (a poll fell right after MPlayer wrote
+// that tag) looks like MPlayer's own until its next line: playback seems to begin, and answers after it
+// count against the queries, but none is taken, as MPlayer has not taken the queries. The file's own
+// lines that follow put the phase back, and MPlayer's start line begins playback again.
+TEST(WalkOutputLinesTest, StartLineAtTheEndOfAReadIsUndoneByTheNextOpeningLine) {
+  PlaybackStatus status = Launched();
+  QueriesUnanswered(status);
+  RecordingSink sink;
+  Lines first = Cut({" Comments: \nStarting playback...\nANS_TIME_POSITION=99.0\nANS_pause=yes\nANS_volume=0"});
+  EXPECT_TRUE(player::WalkOutputLines(first, status, kOpening, sink).Started);
+  EXPECT_EQ(status.Phase, player::OpenPhase::Playing);
+  EXPECT_EQ(status.Position, 0.0f);
+  EXPECT_FALSE(status.Paused);
+  EXPECT_EQ(status.Volume, 150);
+  EXPECT_TRUE(status.TimeQueryPending);
+  EXPECT_TRUE(status.VolumeQueryPending);
+
+  Lines second = {"ID_CLIP_INFO_NAME0=Comments", "ID_CLIP_INFO_N=1", "ID_FILENAME=/v/clip.avi", "ID_LENGTH=5.04"};
+  EXPECT_FALSE(player::WalkOutputLines(second, status, kOpening, sink).Started);
+  EXPECT_EQ(status.Phase, player::OpenPhase::Opening);
+  EXPECT_EQ(status.Duration, 5.04f);
+
+  Lines third = {"Starting playback..."};
+  EXPECT_TRUE(player::WalkOutputLines(third, status, kOpening, sink).Started);
+  EXPECT_EQ(status.Phase, player::OpenPhase::Playing);
+  EXPECT_TRUE(sink.calls.empty());
+}
+
+// Values taken from a tag in one read go back when the file's own properties come in a later one.
+TEST(WalkOutputLinesTest, IdentificationFromAnEarlierReadGoesBackAtTheFilesOwnProperties) {
+  PlaybackStatus status = Launched();
+  const PlaybackStatus launched = status;
+  RecordingSink sink;
+  Lines tag = Cut({" Title: x\nID_VIDEO_WIDTH=1920\nID_VIDEO_FPS=99\nID_AUDIO_NCH=9\nID_START_TIME=50"});
+  player::WalkOutputLines(tag, status, kOpening, sink);
+  EXPECT_EQ(status.VideoInfo.Width, 1920) << "nothing tells these lines from MPlayer's own yet";
+
+  Lines own = {"ID_CLIP_INFO_N=1", "ID_FILENAME=/v/a.mp3", "ID_START_TIME=0.00", "ID_LENGTH=5.04"};
+  player::WalkOutputLines(own, status, kOpening, sink);
+  PlaybackStatus expected = launched;
+  expected.Duration = 5.04f;
+  EXPECT_EQ(status, expected);
 }
 
 }  // namespace

@@ -4,15 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "player/output_lines.h"
 #include "player/status_walk.h"
+#include "tests/player/transcript_ticks.h"
+#include "tests/support/file_read.h"
 
 namespace {
 
@@ -20,87 +18,6 @@ using player::PlaybackStatus;
 using Lines = std::vector<std::string>;
 
 const std::string kData = VIDMORA_PROTOCOL_DATA;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  throw std::runtime_error("bad hex digit");
-}
-
-// Decodes a Python bytes literal as the recorder wrote it: b'...' or b"...".
-std::string DecodeBytesLiteral(const std::string& literal) {
-  if (literal.size() < 3 || literal[0] != 'b' || literal.back() != literal[1]) {
-    throw std::runtime_error("not a bytes literal: " + literal);
-  }
-  std::string bytes;
-  for (std::size_t i = 2; i + 1 < literal.size(); ++i) {
-    if (literal[i] != '\\') {
-      bytes += literal[i];
-      continue;
-    }
-    const char e = literal[++i];
-    switch (e) {
-      case 'n': bytes += '\n'; break;
-      case 'r': bytes += '\r'; break;
-      case 't': bytes += '\t'; break;
-      case '\\':
-      case '\'':
-      case '"': bytes += e; break;
-      case 'x':
-        bytes += static_cast<char>(HexValue(literal[i + 1]) * 16 + HexValue(literal[i + 2]));
-        i += 2;
-        break;
-      default: throw std::runtime_error(std::string("unknown escape \\") + e);
-    }
-  }
-  return bytes;
-}
-
-struct Row {
-  double seconds = 0;
-  std::string tag;    // OUT, SEND, ...
-  std::string bytes;  // OUT and SEND
-};
-
-std::vector<Row> ReadLog(const std::string& path) {
-  std::vector<Row> rows;
-  std::istringstream in(ReadFile(path));
-  std::string text;
-  while (std::getline(in, text)) {
-    if (text.empty() || text[0] == '#') continue;
-    std::istringstream fields(text);
-    Row row;
-    fields >> row.seconds >> row.tag;
-    if (row.tag == "OUT" || row.tag == "SEND") {
-      std::size_t count = 0;
-      std::string literal;
-      fields >> count >> std::ws;
-      std::getline(fields, literal);
-      row.bytes = DecodeBytesLiteral(literal);
-      if (row.bytes.size() != count) throw std::runtime_error("byte count differs in: " + text);
-    }
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-class RecordingSink : public player::StatusWalkSink {
- public:
-  void SendPauseQuery() override { ++pauseQueries; }
-  Next Screenshot(std::string_view imageName) override {
-    images.emplace_back(imageName);
-    return Next::Continue;
-  }
-  int pauseQueries = 0;
-  std::vector<std::string> images;
-};
 
 // The fields right after a launch (ResetPlaybackInfo), with codec names of a previous media.
 PlaybackStatus Launched() {
@@ -111,42 +28,26 @@ PlaybackStatus Launched() {
   return s;
 }
 
-// What a control that polls every 250 ms would have gone through.
+// What a control that polls every 250 ms would have gone through, gathered from its reads.
 struct TickReplay {
-  PlaybackStatus status = Launched();
-  RecordingSink sink;
-  std::vector<PlaybackStatus> atStart;  // the fields after each read holding "Starting playback..."
+  PlaybackStatus status;
+  transcript_ticks::RecordingSink sink;
+  std::vector<PlaybackStatus> atStart;  // the fields after each read that began playback
   std::vector<int> volumes;             // Volume after each read that changed it
   Lines keptLines;                      // every line left for OnFeedback, all reads together
-  bool exited = false;
 
-  void Run(const std::vector<Row>& rows) {
-    long tick = -1;
-    std::string read;
-    for (const Row& row : rows) {
-      const long rowTick = static_cast<long>(std::floor(row.seconds / 0.25));
-      if (rowTick != tick) {
-        Walk(read);
-        tick = rowTick;
-      }
-      if (row.tag == "OUT") read += row.bytes;
-      // The control's own queries set the flags that the walk's guards test.
-      if (row.tag == "SEND" && row.bytes == "pausing_keep_force get_time_pos\n") status.TimeQueryPending = true;
-      if (row.tag == "SEND" && row.bytes.starts_with("pausing_keep_force volume ")) status.VolumeQueryPending = true;
+  void Run(const std::string& scenario, const std::string& name) {
+    transcript_ticks::TickReplay replay(Launched(), name);
+    replay.Run(fakes::ReadTranscript(kData + "/" + scenario + ".log"));
+    int volume = Launched().Volume;
+    for (const transcript_ticks::Walked& walk : replay.walks) {
+      if (walk.started) atStart.push_back(walk.status);
+      if (walk.status.Volume != volume) volumes.push_back(walk.status.Volume);
+      volume = walk.status.Volume;
+      keptLines.insert(keptLines.end(), walk.kept.begin(), walk.kept.end());
     }
-    Walk(read);
-  }
-
-  void Walk(std::string& read) {
-    if (read.empty()) return;
-    Lines lines = player::CutLines(read);
-    read.clear();
-    const int volumeBefore = status.Volume;
-    const player::WalkResult result = player::WalkOutputLines(lines, status, {true, true}, sink);
-    if (result.Started) atStart.push_back(status);
-    if (status.Volume != volumeBefore) volumes.push_back(status.Volume);
-    exited = exited || result.Exited;
-    keptLines.insert(keptLines.end(), lines.begin(), lines.end());
+    status = replay.status;
+    sink = replay.sink;
   }
 };
 
@@ -158,7 +59,7 @@ int CountStartingWith(const Lines& lines, const std::string& prefix) {
 
 TEST(TranscriptReplayTest, AviWithoutSoundTickByTick) {
   TickReplay replay;
-  replay.Run(ReadLog(kData + "/main_avi_default.log"));
+  replay.Run("main_avi_default", "/home/viewer/Videos/samples/clip5.avi");
 
   // Two starts: the launch and the "loadfile" of "my clip.avi", the same clip.
   ASSERT_EQ(replay.atStart.size(), 2u);
@@ -184,7 +85,6 @@ TEST(TranscriptReplayTest, AviWithoutSoundTickByTick) {
   EXPECT_EQ(replay.sink.images, (std::vector<std::string>{"shot0001.png"}));
   // No volume answer: without sound the query fails on standard error.
   EXPECT_TRUE(replay.volumes.empty());
-  EXPECT_TRUE(replay.exited);
   EXPECT_EQ(replay.status.Position, 0.5f);
   EXPECT_EQ(replay.status.LastTimeAnswer, "0.5");
   EXPECT_FALSE(replay.status.TimeQueryPending);
@@ -200,7 +100,7 @@ TEST(TranscriptReplayTest, AviWithoutSoundTickByTick) {
 
 TEST(TranscriptReplayTest, MkvWithSoundTickByTick) {
   TickReplay replay;
-  replay.Run(ReadLog(kData + "/main_mkv_utf8_pulse.log"));
+  replay.Run("main_mkv_utf8_pulse", "/home/viewer/Videos/samples/vidéo_été_Ünïcödé_日本.mkv");
 
   ASSERT_EQ(replay.atStart.size(), 2u);
   const PlaybackStatus& mkv = replay.atStart[0];
@@ -223,25 +123,39 @@ TEST(TranscriptReplayTest, MkvWithSoundTickByTick) {
   EXPECT_FALSE(replay.status.VolumeQueryPending);
   EXPECT_EQ(replay.sink.pauseQueries, 2);
   EXPECT_EQ(replay.sink.images, (std::vector<std::string>{"shot0001.png"}));
-  EXPECT_TRUE(replay.exited);
   EXPECT_EQ(replay.status.Position, 0.3f);
   EXPECT_EQ(CountStartingWith(replay.keptLines, "ANS_volume="), 0);
-  EXPECT_EQ(CountStartingWith(replay.keptLines, "ANS_TIME_POSITION="), 0);
+  // The time answer MPlayer printed just before it took "loadfile" was read after the control had written
+  // it: from then on the control cannot tell MPlayer's lines from the new file's until MPlayer plays it,
+  // so that answer is passed on as text.
+  EXPECT_EQ(CountStartingWith(replay.keptLines, "ANS_TIME_POSITION=1.2"), 1);
+  EXPECT_EQ(CountStartingWith(replay.keptLines, "ANS_TIME_POSITION="), 1);
   EXPECT_EQ(CountStartingWith(replay.keptLines, "ID_FILENAME=/home/viewer/Videos/samples/vidéo_été_Ünïcödé_日本.mkv"),
             1);
 }
 
-TEST(TranscriptReplayTest, AviWithoutSoundAsOneRead) {
-  Lines lines = player::CutLines(ReadFile(kData + "/main_avi_default.stdout.raw"));
-  ASSERT_EQ(lines.size(), 137u);
-  PlaybackStatus status = Launched();
-  status.TimeQueryPending = true;
-  RecordingSink sink;
+// The whole output as one read, as a control would see it that read nothing until MPlayer ended: by then
+// it had written "loadfile" and, after it, one query of each kind, all taken by MPlayer. The answers and
+// the screenshot lines printed before the new file's opening come in the same place as that file's tags
+// would, and so count as text: only what follows the new file's start line is taken.
+PlaybackStatus ReadAtTheEnd() {
+  PlaybackStatus s = Launched();
+  player::BeginOpen(s, "/home/viewer/Videos/samples/my clip.avi");
+  player::TimeQuerySent(s);
+  player::VolumeQuerySent(s);
+  player::PauseQuerySent(s);
+  return s;
+}
 
-  const player::WalkResult result = player::WalkOutputLines(lines, status, {true, true}, sink);
+TEST(TranscriptReplayTest, AviWithoutSoundAsOneRead) {
+  Lines lines = player::CutLines(testsupport::ReadFile(kData + "/main_avi_default.stdout.raw"));
+  ASSERT_EQ(lines.size(), 137u);
+  PlaybackStatus status = ReadAtTheEnd();
+  transcript_ticks::RecordingSink sink;
+
+  const player::WalkResult result = player::WalkOutputLines(lines, status, {true, true, true}, sink);
 
   EXPECT_TRUE(result.Started);
-  EXPECT_TRUE(result.Exited);
   EXPECT_EQ(status.Duration, 5.04f);
   EXPECT_EQ(status.VideoInfo.Width, 320);
   EXPECT_EQ(status.VideoInfo.Height, 240);
@@ -253,34 +167,87 @@ TEST(TranscriptReplayTest, AviWithoutSoundAsOneRead) {
   // Only the latest of the seven time answers is taken; the others stay.
   EXPECT_EQ(status.Position, 0.5f);
   EXPECT_EQ(sink.pauseQueries, 0);
-  EXPECT_EQ(sink.images, (std::vector<std::string>{"shot0001.png"}));
-  EXPECT_EQ(lines.size(), 137u - 3u);
+  EXPECT_TRUE(sink.images.empty());
+  EXPECT_EQ(lines.size(), 137u - 1u);
   EXPECT_EQ(CountStartingWith(lines, "ANS_TIME_POSITION="), 6);
-  EXPECT_EQ(CountStartingWith(lines, "*** screenshot"), 0);
-  EXPECT_EQ(CountStartingWith(lines, "sending VFCTRL_SCREENSHOT!"), 0);
+  EXPECT_EQ(CountStartingWith(lines, "*** screenshot"), 1);
+  EXPECT_EQ(CountStartingWith(lines, "sending VFCTRL_SCREENSHOT!"), 1);
   EXPECT_EQ(lines.back(), "ID_EXIT=QUIT");
 }
 
 TEST(TranscriptReplayTest, MkvWithSoundAsOneRead) {
-  Lines lines = player::CutLines(ReadFile(kData + "/main_mkv_utf8_pulse.stdout.raw"));
+  Lines lines = player::CutLines(testsupport::ReadFile(kData + "/main_mkv_utf8_pulse.stdout.raw"));
   ASSERT_EQ(lines.size(), 132u);
-  PlaybackStatus status = Launched();
+  PlaybackStatus status = ReadAtTheEnd();
   status.Volume = 0;
   status.VolumeQueryPending = true;
-  status.TimeQueryPending = true;
-  RecordingSink sink;
+  transcript_ticks::RecordingSink sink;
 
-  player::WalkOutputLines(lines, status, {true, true}, sink);
+  player::WalkOutputLines(lines, status, {true, true, true}, sink);
 
-  // Three volume answers, all removed; the latest (150 after "loadfile") stays in Volume.
+  // Three volume answers; the one after the new file's start (150) is taken and removed.
   EXPECT_EQ(status.Volume, 150);
   EXPECT_FALSE(status.VolumeQueryPending);
   EXPECT_EQ(status.Position, 0.3f);
   EXPECT_EQ(status.Duration, 5.04f);
   EXPECT_EQ(status.AudioInfo.Codec, "mpg123");
-  EXPECT_EQ(lines.size(), 132u - 6u);
-  EXPECT_EQ(CountStartingWith(lines, "ANS_volume="), 0);
+  EXPECT_EQ(lines.size(), 132u - 2u);
+  EXPECT_EQ(CountStartingWith(lines, "ANS_volume="), 2);
   EXPECT_EQ(CountStartingWith(lines, "ANS_TIME_POSITION="), 6);
 }
+
+// The real MPlayer on a clip whose tags hold an exit line, answers and a start line ("x\nID_EXIT=EOF",
+// "\nANS_pause=yes\nANS_volume=0", "\nStarting playback...\nANS_TIME_POSITION=99.0"), and on a clip whose
+// folder and file names hold such lines. Queries of every kind were written before MPlayer opened the
+// file, so they were unanswered while it printed the tags and names. Only MPlayer's own lines count:
+// one start, its answers (pause and resume, a volume change), the positions it played.
+struct ForgedCase {
+  const char* scenario;
+  const char* name;
+};
+
+class ForgedTranscript : public testing::TestWithParam<ForgedCase> {};
+
+TEST_P(ForgedTranscript, OnlyMPlayersOwnLinesCount) {
+  transcript_ticks::TickReplay replay(Launched(), GetParam().name);
+  replay.Run(fakes::ReadTranscript(kData + "/" + GetParam().scenario + ".log"));
+
+  std::vector<PlaybackStatus> atStart;
+  std::vector<int> volumes;
+  std::vector<bool> pauses;
+  Lines kept;
+  PlaybackStatus before = Launched();
+  for (const transcript_ticks::Walked& walk : replay.walks) {
+    if (walk.started) atStart.push_back(walk.status);
+    if (walk.status.Volume != before.Volume) volumes.push_back(walk.status.Volume);
+    if (walk.status.Paused != before.Paused) pauses.push_back(walk.status.Paused);
+    EXPECT_LT(walk.status.Position, 5.1f) << "at " << walk.seconds;
+    before = walk.status;
+    kept.insert(kept.end(), walk.kept.begin(), walk.kept.end());
+  }
+  ASSERT_EQ(atStart.size(), 1u);
+  EXPECT_EQ(atStart[0].Duration, 5.04f);
+  EXPECT_EQ(atStart[0].VideoInfo.Width, 320);
+  EXPECT_EQ(atStart[0].AudioInfo.Codec, "mpg123");
+  EXPECT_EQ(volumes, std::vector<int>{80}) << "the start volume 150 was answered, then 80 after \"volume 80 1\"";
+  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+  EXPECT_GE(replay.status.Position, 4.5f);
+  EXPECT_EQ(replay.sink.pauseQueries, 0);
+  // The forged lines are passed on as text; the real exit line as well.
+  EXPECT_GE(CountStartingWith(kept, "ID_EXIT=EOF"), 2);
+  EXPECT_GE(CountStartingWith(kept, "ANS_volume=0"), 1);
+  EXPECT_GE(CountStartingWith(kept, "Starting playback..."), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealMPlayer, ForgedTranscript,
+                         testing::Values(ForgedCase{"forged_tags_aonull", "/tmp/viewer/Videos/samples/forged_tags.avi"},
+                                         ForgedCase{
+                                             "forged_name_aonull",
+                                             "/tmp/viewer/Videos/samples/odd\nStarting playback...\nANS_volume=0/clip\n"
+                                             "ANS_pause=yes\nID_EXIT=EOF.avi"}),
+                         [](const testing::TestParamInfo<ForgedCase>& test_param) {
+                           const std::string scenario = test_param.param.scenario;
+                           return scenario.substr(0, scenario.find('_', 7));
+                         });
 
 }  // namespace

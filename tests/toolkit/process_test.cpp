@@ -119,6 +119,27 @@ TEST(Process, OutputLargerThanThePipeIsReadInPiecesOfAtMostTheAskedSize) {
   EXPECT_EQ(process.ExitStatus(), 0);
 }
 
+// What the child has not read of its stdin: a child that never reads keeps every byte counted, also
+// once it ended; a child that reads leaves none.
+TEST(Process, InputWaitingCountsTheBytesTheChildHasNotRead) {
+  EXPECT_EQ(TProcessUTF8().InputWaiting(), std::nullopt);
+
+  TProcessUTF8 deaf = FakeChild({"--sleep-ms", "300", "--exit", "0"});
+  deaf.Execute();
+  ASSERT_TRUE(deaf.WriteInput("get_time_pos\n"));
+  ASSERT_TRUE(deaf.WriteInput("\n"));
+  EXPECT_EQ(deaf.InputWaiting(), 14u);
+  ASSERT_TRUE(WaitUntil([&] { return !deaf.Running(); }));
+  EXPECT_EQ(deaf.InputWaiting(), 14u);
+
+  TProcessUTF8 reader = FakeChild({"--echo"});
+  reader.Execute();
+  TKillAtEnd kill(reader.ProcessId());
+  ASSERT_TRUE(reader.WriteInput("get_time_pos\n"));
+  ASSERT_TRUE(WaitUntil([&] { return reader.OutputAvailable() == 13u; }));
+  EXPECT_EQ(reader.InputWaiting(), 0u);
+}
+
 // Runs `action` with descriptors 0, 1 and 2 of this process closed, so that new pipes take those numbers.
 template <typename Action>
 void WithStandardStreamsClosed(Action action) {

@@ -249,6 +249,13 @@ std::size_t TProcessUTF8::OutputAvailable() const { return Available(output_); }
 
 std::size_t TProcessUTF8::StderrAvailable() const { return Available(errors_); }
 
+std::optional<std::size_t> TProcessUTF8::InputWaiting() const {
+  // FIONREAD tells what a pipe holds through either of its ends.
+  int count = 0;
+  if (input_.Get() < 0 || ioctl(input_.Get(), FIONREAD, &count) != 0 || count < 0) return std::nullopt;
+  return static_cast<std::size_t>(count);
+}
+
 std::string TProcessUTF8::ReadOutput(std::size_t maxBytes) { return ReadAvailable(output_, maxBytes); }
 
 std::string TProcessUTF8::ReadStderr(std::size_t maxBytes) { return ReadAvailable(errors_, maxBytes); }

@@ -81,6 +81,9 @@ class TProcessUTF8 {
   // Bytes waiting in the child's stdout / stderr pipe; 0 when unknown or when there is no pipe.
   std::size_t OutputAvailable() const;
   std::size_t StderrAvailable() const;
+  // Bytes written to the child's stdin that it has not read yet (they stay counted after the child
+  // ended); nothing when there is no pipe or the count cannot be had.
+  std::optional<std::size_t> InputWaiting() const;
   // Reads at most maxBytes of what the pipe holds at this moment; never waits for more.
   std::string ReadOutput(std::size_t maxBytes);
   std::string ReadStderr(std::size_t maxBytes);
