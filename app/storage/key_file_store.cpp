@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -45,6 +46,16 @@ FileStamp StampAt(const std::string& path) {
   return StampOf(st);
 }
 
+// Past a file-size limit (ulimit -f) a write kills the program with SIGXFSZ, leaving the new file
+// half made; ignored, the write fails with EFBIG and the save fails as on a full disk.
+void IgnoreFileSizeSignalOnce() {
+  static const bool ignored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)ignored;
+}
+
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 // What an entry that is no regular file is, for the warning.
@@ -64,7 +75,7 @@ bool FileStamp::operator==(const FileStamp& other) const {
                      SameTime(Modified, other.Modified) && SameTime(Changed, other.Changed));
 }
 
-StoredKeyFile::StoredKeyFile(std::string path) : path_(std::move(path)) {}
+StoredKeyFile::StoredKeyFile(std::string path) : path_(std::move(path)) { IgnoreFileSizeSignalOnce(); }
 
 StoredText StoredKeyFile::Read() {
   StoredText result;
@@ -129,7 +140,8 @@ bool StoredKeyFile::Save(const std::string& text) {
     keep_as_bad_ = false;
   }
   GError* raw_error = nullptr;
-  // g_file_set_contents writes a new file beside the old one, syncs it and renames it over the old.
+  // g_file_set_contents writes a new file beside the old one, syncs it and renames it over the old;
+  // when a write fails, it removes the new file and leaves the old one alone.
   if (!g_file_set_contents(path_.c_str(), text.data(), static_cast<gssize>(text.size()), &raw_error)) {
     GErrorPtr error(raw_error);
     return cannot_save(error->message);

@@ -40,6 +40,8 @@ struct FileStamp {
 
 class StoredKeyFile {
  public:
+  // The first one makes the process ignore SIGXFSZ, so that a file-size limit fails a save instead of
+  // killing the program.
   explicit StoredKeyFile(std::string path);
 
   const std::string& Path() const { return path_; }
@@ -56,8 +58,9 @@ class StoredKeyFile {
   bool KeepsAsBad() const { return keep_as_bad_; }
 
   // Writes `text` through a new file and a rename, creating the folder when needed. A failure
-  // (read-only or full folder) is said once on standard error for the life of this object; the
-  // program goes on. Returns whether the file now holds `text`.
+  // (read-only or full folder, a file-size limit) is said once on standard error for the life of this
+  // object; the program goes on, the old file stays and no new one is left behind. Returns whether the
+  // file now holds `text`.
   bool Save(const std::string& text);
 
  private:

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -414,6 +415,26 @@ TEST(StoredKeyFile, AReadOnlyOrFullFolderIsSaidOnceAndTheProgramGoesOn) {
   EXPECT_NE(full_said.find("cannot save " + full), std::string::npos) << full_said;
   EXPECT_EQ(full_said.find("cannot save"), full_said.rfind("cannot save")) << full_said;
   EXPECT_EQ(ReadFile(full), "[Old]\n");
+}
+
+// ulimit -f 0: the writer is not killed by SIGXFSZ; the save fails, is said once, and leaves the old file
+// and nothing else.
+TEST(StoredKeyFile, AFileSizeLimitOfZeroFailsTheSaveWhichIsSaidOnceAndLeavesOnlyTheOldFile) {
+  TempDir dir;
+  const std::string folder = dir.File("limited");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string path = folder + "/settings.conf";
+  WriteFile(path, "[Old]\n");
+  Writer limited({path, "3", "--max-file-size", "0"});
+  const int status = limited.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  const std::string said = limited.Errors();
+  EXPECT_NE(said.find("cannot save " + path), std::string::npos) << said;
+  EXPECT_EQ(said.find("cannot save"), said.rfind("cannot save")) << said;
+  EXPECT_EQ(ReadFile(path), "[Old]\n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"settings.conf"});
 }
 
 }  // namespace
