@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/application.h"
+#include "toolkit/shown_text.h"
 
 namespace toolkit {
 
@@ -45,7 +46,7 @@ void TMessageBar::OnResponse(GtkInfoBar* /*bar*/, int /*response*/, void* data) 
 }
 
 void TMessageBar::ShowMessage(const std::string& text, TMessageKind kind) {
-  text_ = text;
+  text_ = ShownText(text);
   kind_ = kind;
   HandleNeeded();
   gtk_info_bar_set_message_type(GTK_INFO_BAR(Handle()),
