@@ -1,5 +1,6 @@
 #include "app/window/player_features.h"
 
+#include "app/logic/display_text.h"
 #include "app/logic/speed_and_loop.h"
 
 namespace app {
@@ -75,7 +76,7 @@ void PlayerFeatures::TakeScreenshot() {
   }
   // MPlayer says nothing when there is no picture to take: the window says it.
   if (started_ && !streams_.Video) {
-    notice_bar_->ShowMessage("Pas de capture : « " + player.Filename() + " » n'a pas d'image.");
+    notice_bar_->ShowMessage("Pas de capture : « " + DisplayedFileName(player.Filename()) + " » n'a pas d'image.");
     return;
   }
   player.GrabImage();
@@ -117,7 +118,7 @@ void PlayerFeatures::OpenPlayerLog() {
 }
 
 void PlayerFeatures::RunStarting(const std::string& file) {
-  log_.StartRun(file);
+  log_.StartRun(DisplayedFileName(file));
   streams_ = {};
   started_ = false;
   // A new MPlayer starts without looping; the player view only stores this while none runs.
