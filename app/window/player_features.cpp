@@ -1,7 +1,9 @@
 #include "app/window/player_features.h"
 
 #include "app/logic/display_text.h"
+#include "app/logic/screenshot_text.h"
 #include "app/logic/speed_and_loop.h"
+#include "app/logic/working_directory.h"
 
 namespace app {
 
@@ -119,6 +121,8 @@ void PlayerFeatures::OpenPlayerLog() {
 
 void PlayerFeatures::RunStarting(const std::string& file) {
   log_.StartRun(DisplayedFileName(file));
+  // The player about to start writes its screenshots into the working directory it inherits.
+  run_image_folder_ = Player().ImagePath().empty() ? WorkingDirectory() : Player().ImagePath();
   streams_ = {};
   started_ = false;
   // A new MPlayer starts without looping; the player view only stores this while none runs.
@@ -133,6 +137,12 @@ void PlayerFeatures::OutputRead(const std::vector<std::string>& lines) {
 
 void PlayerFeatures::ErrorRead(const std::vector<std::string>& lines) {
   log_.AddError(lines);
+  // MPlayer tells a screenshot it could not write on standard error alone: the window says it, naming
+  // the folder the running player writes into.
+  for (const std::string& line : lines) {
+    if (const auto image = UnwrittenScreenshotName(line))
+      notice_bar_->ShowMessage(ScreenshotNotWrittenMessage(*image, run_image_folder_));
+  }
   ShowLog();
 }
 
