@@ -168,6 +168,8 @@ void TCustomMPlayerControl::Play() {
   auto process = std::make_unique<toolkit::TProcessUTF8>();
   process->Options.insert(toolkit::ProcessOption::UsePipes);
   process->Options.insert(toolkit::ProcessOption::NoConsole);
+  // What MPlayer starts of its own is ended with it.
+  process->Options.insert(toolkit::ProcessOption::OwnProcessGroup);
   process->Executable = executable_;
   process->Parameters = BuildPlayerArguments(settings);
   const std::string rendered = RenderCommandLine(process->Parameters);
