@@ -22,3 +22,11 @@ add_executable(memory_program_test ${CMAKE_CURRENT_LIST_DIR}/memory_program_test
 target_link_libraries(memory_program_test PRIVATE vidmora_app_logic vidmora_e2e_harness)
 target_compile_definitions(memory_program_test PRIVATE VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
 vidmora_gtests(memory_program_test LABEL e2e PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+
+# The program ended from outside: Ctrl+C, and closing under a file-size limit of 0.
+add_executable(program_ends_test ${CMAKE_CURRENT_LIST_DIR}/program_ends_test.cpp)
+target_link_libraries(program_ends_test PRIVATE vidmora_app_logic vidmora_e2e_harness)
+target_compile_definitions(program_ends_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>"
+  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>")
+add_dependencies(program_ends_test fake_child vidmora)
+vidmora_gtests(program_ends_test LABEL e2e PROPERTIES TIMEOUT 120)
