@@ -79,8 +79,15 @@ StoredKeyFile::StoredKeyFile(std::string path) : path_(std::move(path)) { Ignore
 
 StoredText StoredKeyFile::Read() {
   StoredText result;
-  // Not blocking: opening a named pipe would wait for a writer. Whatever the name leads to is looked
-  // at through the open descriptor, so what is read is what was looked at.
+  // What is no regular file is not even opened: opening a device may do something of its own.
+  struct stat st;
+  if (stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    seen_ = StampOf(st);
+    result.ReadProblem = std::string("is ") + KindOf(st.st_mode) + ", not a file";
+    return result;
+  }
+  // Not blocking: opening a named pipe would wait for a writer, and the name may have changed into one
+  // since. What is read is looked at through the open descriptor, so it is what was looked at.
   const OpenFile file(open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.Get() < 0) {
     const int error = errno;
@@ -88,7 +95,6 @@ StoredText StoredKeyFile::Read() {
     if (error != ENOENT) result.ReadProblem = std::string("cannot be opened (") + std::strerror(error) + ")";
     return result;
   }
-  struct stat st;
   if (fstat(file.Get(), &st) != 0) {
     result.ReadProblem = std::string("cannot be read (") + std::strerror(errno) + ")";
     return result;
