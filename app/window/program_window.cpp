@@ -40,10 +40,14 @@ ProgramWindow::~ProgramWindow() {
 int ProgramWindow::OnClosingSignal(void* data) {
   auto& watch = *static_cast<SignalWatch*>(data);
   ProgramWindow& window = *watch.Window;
-  if (window.closing_signal_ == 0) {
-    window.closing_signal_ = watch.Number;
-    toolkit::GuardCallback([&] { window.form_.Close(); });
+  if (window.closing_signal_ != 0) {
+    // Asked again while closing (a dialog still open keeps the loop going): the program ends at once.
+    std::signal(watch.Number, SIG_DFL);
+    std::raise(watch.Number);
+    return G_SOURCE_REMOVE;
   }
+  window.closing_signal_ = watch.Number;
+  toolkit::GuardCallback([&] { window.form_.Close(); });
   return G_SOURCE_CONTINUE;
 }
 

@@ -31,6 +31,7 @@ class ProgramWindow {
   // The signal (SIGINT, SIGTERM or SIGHUP) that closed the window, 0 when none did. Such a signal
   // closes the window as its close button does: what is remembered is saved and the player is ended.
   // The player runs in a process group of its own, which a terminal's Ctrl+C or hangup does not reach.
+  // A second one while the window closes ends the program at once.
   int ClosingSignal() const { return closing_signal_; }
 
  private:
