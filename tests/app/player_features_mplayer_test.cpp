@@ -64,6 +64,7 @@ class PlayerFeaturesTest : public testing::Test {
       if (!end.Requested) ++ended_by_itself_;
     };
     watch_->Polls = [this](float position) { positions_.push_back(position); };
+    watch_->Started = [this](const std::string&) { ++starts_; };
     form_->Show();
     ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(player_->Handle()); }));
   }
@@ -87,7 +88,7 @@ class PlayerFeaturesTest : public testing::Test {
   std::string start_dir_;
   std::vector<std::string> errors_, output_;
   std::vector<float> positions_;
-  int stops_ = 0, ended_by_itself_ = 0;
+  int stops_ = 0, ended_by_itself_ = 0, starts_ = 0;
   TForm1* form_ = nullptr;
   player::TMPlayerControl* player_ = nullptr;
   std::optional<toolkit::TApplication> application_;
@@ -240,8 +241,11 @@ TEST_F(PlayerFeaturesTest, ScreenshotGoesToThePicturesFolderAndIsNamedInTheWindo
   player_->Stop();
 
   // A file without a picture: the window says there is nothing to take, and MPlayer is not asked.
+  // Once MPlayer has begun: only then is it known that the file has no picture. (Play's own wait can
+  // end on the length alone, which MPlayer may say in an earlier read.)
+  const int starts = starts_;
   Play(kSoundOnly);
-  ASSERT_TRUE(WaitUntil([&] { return player_->IsRunning(); }));
+  ASSERT_TRUE(WaitUntil([&] { return starts_ > starts; }));
   Press(*form_, GDK_space);
   Press(*form_, GDK_s);
   EXPECT_EQ(Features().NoticeBar()->Text(), "Pas de capture : « " + kSoundOnly + " » n'a pas d'image.");
