@@ -1,6 +1,7 @@
 // Start-up: the command line, the application object, the one main window, and the loop that runs
 // until the window is closed. Files named on the command line play one after another.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "app/logic/command_line_options.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
       return app::kExitUsageError;
     case app::CommandLineRequest::Kind::Run: break;
   }
+  int closing_signal = 0;
   {
     toolkit::TApplication application;
     try {
@@ -39,10 +41,17 @@ int main(int argc, char** argv) {
     app::ProgramWindow window(application);
     if (!request.Files.empty()) window.PlayFiles(request.Files);
     application.Run();
+    closing_signal = window.ClosingSignal();
     // Leaving this block destroys the application and with it the window, whose player view stops
     // a running player.
   }
   // The player stopped on the way out gets its time to end, so that none outlives the program.
   toolkit::FinishAdoptedChildren(kPlayerEndLimit);
+  // Closed by a signal: the program ends by it too, once everything is in order, so that the shell
+  // that sent it (Ctrl+C) sees it obeyed.
+  if (closing_signal != 0) {
+    std::signal(closing_signal, SIG_DFL);
+    std::raise(closing_signal);
+  }
   return 0;
 }

@@ -25,15 +25,20 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+const std::string& StartDir(const LookupEnvironment& env) {
+  return env.StartDir.empty() ? env.CurrentDir : env.StartDir;
+}
+
 // The first PATH directory holding `name`, as a full normalised path; empty when none does. Only
-// the listed directories are searched: the current one only when PATH lists it (say ".").
+// the listed directories are searched: the start folder only when PATH lists it (say "."). Relative
+// entries count from the start folder.
 std::string SearchPath(const std::string& name, const LookupEnvironment& env) {
   std::string_view rest = env.PathVariable;
   while (true) {
     const std::size_t colon = rest.find(':');
     const std::string_view entry = Trim(rest.substr(0, colon));
     if (!entry.empty()) {
-      const std::string directory = NormalisePath(env.CurrentDir, std::string(entry));
+      const std::string directory = NormalisePath(StartDir(env), std::string(entry));
       std::string candidate = NormalisePath(directory, name);
       if (env.Exists(candidate)) return candidate;
     }
@@ -69,10 +74,15 @@ std::string NormalisePath(const std::string& base, const std::string& path) {
 }
 
 LookupResult FindPlayerExecutable(const std::string& playerPath, const LookupEnvironment& env) {
-  // 1. The stored path names an existing file: keep it as it is.
+  // 1. The stored path names an existing file: keep it as it is. A name with a folder is the file it
+  // names from the start folder; a bare name is kept when the current folder holds such a file, and is
+  // still started from PATH, as a shell would start it.
   if (!playerPath.empty()) {
-    const std::string asGiven = IsAbsolute(playerPath) ? playerPath : Join(env.CurrentDir, playerPath);
-    if (env.Exists(asGiven)) return {true, playerPath};
+    const bool bare = playerPath.find('/') == std::string::npos;
+    const std::string asGiven = IsAbsolute(playerPath) ? playerPath
+                                : bare                 ? Join(env.CurrentDir, playerPath)
+                                                       : Join(StartDir(env), playerPath);
+    if (env.Exists(asGiven)) return {true, playerPath, bare ? SearchPath(playerPath, env) : asGiven};
   }
   // 2. No path at all means the usual program name.
   const std::string name = playerPath.empty() ? std::string(kPlayerName) : playerPath;
@@ -82,9 +92,9 @@ LookupResult FindPlayerExecutable(const std::string& playerPath, const LookupEnv
   // 4. Last resort: MPlayer shipped in a folder beside the application, whatever was asked for.
   if (candidate.empty()) {
     candidate = Join(Join(env.ApplicationDir, kPlayerName), kPlayerName);
-    if (!env.Exists(candidate)) return {false, name};
+    if (!env.Exists(candidate)) return {false, name, {}};
   }
-  return {true, candidate};
+  return {true, candidate, candidate};
 }
 
 }  // namespace player

@@ -132,10 +132,13 @@ bool TCustomMPlayerControl::FindPlayerExecutable() {
   const char* path = std::getenv("PATH");
   env.PathVariable = path ? path : "";
   env.CurrentDir = CurrentDirectory();
+  env.StartDir = lookup_folder_;
   env.ApplicationDir = ApplicationDirectory();
   LookupResult result = player::FindPlayerExecutable(player_path_, env);
   player_path_ = result.PlayerPath;
-  return result.Found;
+  executable_ = result.Executable;
+  // A bare name that names a file in the current folder but nothing on PATH: nothing to start.
+  return result.Found && !executable_.empty();
 }
 
 void TCustomMPlayerControl::Play() {
@@ -168,7 +171,9 @@ void TCustomMPlayerControl::Play() {
   auto process = std::make_unique<toolkit::TProcessUTF8>();
   process->Options.insert(toolkit::ProcessOption::UsePipes);
   process->Options.insert(toolkit::ProcessOption::NoConsole);
-  process->Executable = player_path_;
+  // What MPlayer starts of its own is ended with it.
+  process->Options.insert(toolkit::ProcessOption::OwnProcessGroup);
+  process->Executable = executable_;
   process->Parameters = BuildPlayerArguments(settings);
   const std::string rendered = RenderCommandLine(process->Parameters);
   DebugLn("TCustomMPlayerControl.Play " + rendered);
@@ -310,7 +315,9 @@ void TCustomMPlayerControl::SetPlayerPath(const std::string& value) {
 
 void TCustomMPlayerControl::SetImagePath(const std::string& value) {
   if (!IsDirectory(value)) return;
+  const std::string before = CurrentDirectory();
   if (chdir(value.c_str()) != 0) return;
+  if (lookup_folder_.empty()) lookup_folder_ = before;
   image_path_ = value;
 }
 

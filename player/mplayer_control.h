@@ -41,7 +41,9 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   void Stop();
   bool IsRunning();
   bool IsPlaying();
-  // Resolves PlayerPath: as given, on PATH, or in a folder "mplayer" beside the application.
+  // Resolves PlayerPath: as given, on PATH, or in a folder "mplayer" beside the application. Relative
+  // names with a folder and relative PATH entries count from the folder the process was in before
+  // ImagePath first moved it, and the file to start is always named by its absolute path.
   bool FindPlayerExecutable();
 
   // Writes one command line to MPlayer (with the pause-keeping prefix unless it begins with "paus").
@@ -79,7 +81,8 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   const std::string& PlayerPath() const { return player_path_; }
   void SetPlayerPath(const std::string& value);
   const std::string& ImagePath() const { return image_path_; }
-  // Accepted only for an existing directory, which becomes the working directory of the process.
+  // Accepted only for an existing directory, which becomes the working directory of the process. The
+  // player is still looked for from the folder the process was in before (see FindPlayerExecutable).
   void SetImagePath(const std::string& value);
   const std::string& LastImageFilename() const { return last_image_filename_; }
 
@@ -124,6 +127,12 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   std::int32_t loop_ = 0;
   bool mute_ = false;
   std::string player_path_;
+  // The working directory before ImagePath first changed it ("" until then): relative player names
+  // with a folder and relative PATH entries count from it, not from the screenshot folder, where anyone
+  // may put a "mplayer".
+  std::string lookup_folder_;
+  // The absolute file FindPlayerExecutable found to start for PlayerPath.
+  std::string executable_;
   std::unique_ptr<toolkit::TProcessUTF8> player_process_;
   toolkit::Owned<toolkit::TTimer> poll_timer_;
   std::unique_ptr<toolkit::TControlCanvas> canvas_;

@@ -1,6 +1,7 @@
 #include "toolkit/form.h"
 
 #include "toolkit/application.h"
+#include "toolkit/shown_text.h"
 #include "toolkit/signal_connect.h"
 
 namespace toolkit {
@@ -33,7 +34,7 @@ NativeWidget TForm::CreateNativeWidget(const TCreateParams& /*params*/) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   // Named after the form, so that a style can be given to this window's widgets alone.
   if (!Name.empty()) gtk_widget_set_name(window, Name.c_str());
-  gtk_window_set_title(GTK_WINDOW(window), Caption().c_str());
+  gtk_window_set_title(GTK_WINDOW(window), ShownText(Caption()).c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), Width(), Height());
   gtk_window_move(GTK_WINDOW(window), Left(), Top());
   ApplyMinimumSize(GTK_WINDOW(window));
@@ -94,7 +95,7 @@ void TForm::Close() {
 }
 
 void TForm::CaptionChanged() {
-  if (HandleAllocated()) gtk_window_set_title(GTK_WINDOW(Handle()), Caption().c_str());
+  if (HandleAllocated()) gtk_window_set_title(GTK_WINDOW(Handle()), ShownText(Caption()).c_str());
 }
 
 void TForm::PushBoundsToWidget() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/application.h"
+#include "toolkit/shown_text.h"
 #include "toolkit/signal_connect.h"
 
 namespace toolkit {
@@ -40,7 +42,7 @@ void TMessageBar::ConnectStandardSignals(GtkWidget* top) {
 }
 
 void TMessageBar::ShowMessage(const std::string& text, TMessageKind kind) {
-  text_ = text;
+  text_ = ShownText(text);
   kind_ = kind;
   HandleNeeded();
   gtk_info_bar_set_message_type(GTK_INFO_BAR(Handle()),

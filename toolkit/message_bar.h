@@ -17,11 +17,11 @@ class TMessageBar : public TWinControl {
   ~TMessageBar() override;
 
   // Shows the bar with `text`, replacing a message already shown; the bar takes the height the text
-  // needs at the bar's width (long texts wrap).
+  // needs at the bar's width (long texts wrap). Bytes that are not UTF-8 show as U+FFFD.
   void ShowMessage(const std::string& text, TMessageKind kind = TMessageKind::Error);
   // Hides the bar, as its close button does.
   void Dismiss();
-  // The text of the last message shown.
+  // The text of the last message shown, as shown.
   const std::string& Text() const { return text_; }
   TMessageKind Kind() const { return kind_; }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "toolkit/shown_text.h"
 #include "toolkit/signal_connect.h"
 
 namespace toolkit {
@@ -50,7 +51,8 @@ void TTextWindow::Close() {
 void TTextWindow::SetText(const std::string& text) {
   if (!view_) return;
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
-  gtk_text_buffer_set_text(buffer, text.data(), static_cast<gint>(text.size()));
+  const std::string shown = ShownText(text);
+  gtk_text_buffer_set_text(buffer, shown.data(), static_cast<gint>(shown.size()));
   ScrollToEndIfFollowing();
 }
 
@@ -59,7 +61,8 @@ void TTextWindow::AppendText(const std::string& text) {
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
   GtkTextIter end;
   gtk_text_buffer_get_end_iter(buffer, &end);
-  gtk_text_buffer_insert(buffer, &end, text.data(), static_cast<gint>(text.size()));
+  const std::string shown = ShownText(text);
+  gtk_text_buffer_insert(buffer, &end, shown.data(), static_cast<gint>(shown.size()));
   ScrollToEndIfFollowing();
 }
 

@@ -22,9 +22,9 @@ class TTextWindow {
   void Open(GtkWidget* parent);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
-  // Replaces the text; does nothing while closed.
+  // Replaces the text; does nothing while closed. Bytes that are not UTF-8 show as U+FFFD.
   void SetText(const std::string& text);
-  // Adds `text` at the end; does nothing while closed.
+  // Adds `text` at the end, as SetText shows it; does nothing while closed.
   void AppendText(const std::string& text);
   // Removes lines from the beginning until at most `count` are left (a final line feed ends the last
   // line, it does not begin another).

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "app/logic/display_text.h"
 #include "app/logic/time_text.h"
 
 namespace app {
@@ -27,9 +28,11 @@ std::string Fixed(double value, int decimals) {
 // MPlayer reports bit rates in bits per second.
 std::string KilobitsPerSecond(double bits) { return Fixed(bits / 1000.0, 0) + " kbit/s"; }
 
+// Codec and format names come from the file and MPlayer as they are: shown as valid UTF-8.
 void Append(std::string& line, const std::string& part) {
   if (part.empty()) return;
-  line += line.empty() ? part : ", " + part;
+  const std::string shown = ValidUtf8(part);
+  line += line.empty() ? shown : ", " + shown;
 }
 
 std::string VideoLine(const player::TVideoInfo& video) {
@@ -64,7 +67,7 @@ void AnnouncedStreams::Take(const std::vector<std::string>& lines) {
 
 std::string MediaInfoText(const MediaInfoInput& input) {
   if (input.Filename.empty()) return {};
-  std::string text = "Fichier : " + input.Filename + "\n";
+  std::string text = "Fichier : " + DisplayedFileName(input.Filename) + "\n";
   if (input.Duration > 0.0f) text += "Durée : " + FormatTime(input.Duration) + "\n";
   const auto stream = [&](const char* caption, bool announced, const std::string& details, const char* none) {
     if (announced) {

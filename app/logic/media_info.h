@@ -29,7 +29,8 @@ struct MediaInfoInput {
 };
 
 // One line per item: "Fichier : ...", "Durée : ...", "Vidéo : ...", "Son : ...". A detail that is not
-// known is left out; a stream the file has not is said to be absent once playback began.
+// known is left out; a stream the file has not is said to be absent once playback began. Always valid
+// UTF-8: the file name is shown as GLib displays file names, the details with U+FFFD for bad bytes.
 std::string MediaInfoText(const MediaInfoInput& input);
 
 }  // namespace app

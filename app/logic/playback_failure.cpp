@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/logic/display_text.h"
+
 namespace app {
 
 std::optional<std::string> PlaybackFailureMessage(const std::string& filename, const player::TPlayerEnd& end) {
@@ -16,7 +18,7 @@ std::optional<std::string> PlaybackFailureMessage(const std::string& filename, c
   if (end.PlaybackBegan && !signaled && exitCode == 0) return std::nullopt;
 
   // MPlayer's own line when it wrote one; otherwise what the end itself tells.
-  std::string reason = end.Reason;
+  std::string reason = ValidUtf8(end.Reason);
   if (reason.empty()) {
     if (signaled) {
       const int signal = WTERMSIG(end.ExitStatus);
@@ -27,7 +29,7 @@ std::optional<std::string> PlaybackFailureMessage(const std::string& filename, c
       reason = "MPlayer s'est terminé sans commencer la lecture.";
     }
   }
-  const std::string named = "« " + filename + " »";
+  const std::string named = "« " + DisplayedFileName(filename) + " »";
   return (end.PlaybackBegan ? "Lecture de " + named + " interrompue : " : "Impossible de lire " + named + " : ") +
          reason;
 }

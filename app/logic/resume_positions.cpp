@@ -48,6 +48,11 @@ PositionsReading ReadPositions(std::string_view keyFileText) {
   std::vector<LeftPosition> good;
   std::size_t bad = 0;
   for (gsize i = 0; i < count; ++i) {
+    if (good.size() == kMaxRememberedFiles) {
+      // The list is full: the rest are surplus, not worth parsing one by one.
+      bad += count - i;
+      break;
+    }
     GCharsPtr uri(g_key_file_get_string(file.get(), groups.get()[i], "File", nullptr));
     GCharsPtr name(uri ? g_filename_from_uri(uri.get(), nullptr, nullptr) : nullptr);
     GError* number_error = nullptr;
@@ -55,7 +60,7 @@ PositionsReading ReadPositions(std::string_view keyFileText) {
     GErrorPtr number_error_owned(number_error);
     const bool duplicate =
         name && std::any_of(good.begin(), good.end(), [&](const LeftPosition& e) { return e.File == name.get(); });
-    if (!name || number_error || !Plausible(seconds) || duplicate || good.size() == kMaxRememberedFiles) {
+    if (!name || number_error || !Plausible(seconds) || duplicate) {
       ++bad;
       continue;
     }

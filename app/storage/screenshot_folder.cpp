@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/logic/display_text.h"
+
 namespace app {
 
 namespace {
@@ -20,7 +22,9 @@ ScreenshotFolder PrepareScreenshotFolder(const std::optional<std::string>& pictu
       folder.Path = ours;
       return folder;
     }
-    folder.Warning = "Le dossier des captures « " + ours + " » n'a pas pu être créé (" + std::strerror(errno) + ").";
+    const std::string reason = std::strerror(errno);
+    folder.Warning =
+        "Le dossier des captures « " + DisplayedFileName(ours) + " » n'a pas pu être créé (" + reason + ").";
   }
   if (IsDirectory(home)) folder.Path = home;
   return folder;
@@ -31,7 +35,9 @@ ScreenshotFolder PrepareUserScreenshotFolder() {
   return PrepareScreenshotFolder(pictures ? std::optional<std::string>(pictures) : std::nullopt, g_get_home_dir());
 }
 
-std::string ScreenshotTakenMessage(const std::string& file) { return "Capture enregistrée : « " + file + " »"; }
+std::string ScreenshotTakenMessage(const std::string& file) {
+  return "Capture enregistrée : « " + DisplayedFileName(file) + " »";
+}
 
 std::string NoScreenshotFolderMessage() {
   return "Pas de capture : ni le dossier des images ni le dossier personnel ne peuvent la recevoir.";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/logic/display_text.h"
 #include "app/logic/time_text.h"
 #include "app/window/everyday_controls.h"
 #include "app/window/playback_coordinator.h"
@@ -186,7 +187,8 @@ void TForm1::BtPositionClick(TObject* /*Sender*/) {
 void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
   showing_playback_ = true;
   FailureBar->Dismiss();
-  SetCaption(MPlayerControl1->Filename());
+  // The name as GLib displays it: a title takes UTF-8 only.
+  SetCaption(DisplayedFileName(MPlayerControl1->Filename()));
   {
     // A lower maximum clamps the thumb, and the track bar reports that as a change: attached, the
     // change handler would seek the new file to the end of its range. A range set here never seeks.

@@ -1,6 +1,9 @@
 #include "app/window/player_features.h"
 
+#include "app/logic/display_text.h"
+#include "app/logic/screenshot_text.h"
 #include "app/logic/speed_and_loop.h"
+#include "app/logic/working_directory.h"
 
 namespace app {
 
@@ -75,7 +78,7 @@ void PlayerFeatures::TakeScreenshot() {
   }
   // MPlayer says nothing when there is no picture to take: the window says it.
   if (started_ && !streams_.Video) {
-    notice_bar_->ShowMessage("Pas de capture : « " + player.Filename() + " » n'a pas d'image.");
+    notice_bar_->ShowMessage("Pas de capture : « " + DisplayedFileName(player.Filename()) + " » n'a pas d'image.");
     return;
   }
   player.GrabImage();
@@ -117,7 +120,9 @@ void PlayerFeatures::OpenPlayerLog() {
 }
 
 void PlayerFeatures::RunStarting(const std::string& file) {
-  log_.StartRun(file);
+  log_.StartRun(DisplayedFileName(file));
+  // The player about to start writes its screenshots into the working directory it inherits.
+  run_image_folder_ = Player().ImagePath().empty() ? WorkingDirectory() : Player().ImagePath();
   streams_ = {};
   started_ = false;
   // A new MPlayer starts without looping; the player view only stores this while none runs.
@@ -132,6 +137,12 @@ void PlayerFeatures::OutputRead(const std::vector<std::string>& lines) {
 
 void PlayerFeatures::ErrorRead(const std::vector<std::string>& lines) {
   log_.AddError(lines);
+  // MPlayer tells a screenshot it could not write on standard error alone: the window says it, naming
+  // the folder the running player writes into.
+  for (const std::string& line : lines) {
+    if (const auto image = UnwrittenScreenshotName(line))
+      notice_bar_->ShowMessage(ScreenshotNotWrittenMessage(*image, run_image_folder_));
+  }
   ShowLog();
 }
 

@@ -73,6 +73,7 @@ class PlayerFeatures {
   toolkit::TTextWindow media_info_window_;
   toolkit::TTextWindow log_window_;
   std::string screenshot_warning_;  // why the pictures folder could not be used, told with each screenshot
+  std::string run_image_folder_;    // where the current run's player writes its screenshots
 };
 
 }  // namespace app

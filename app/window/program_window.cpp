@@ -1,5 +1,9 @@
 #include "app/window/program_window.h"
 
+#include <glib-unix.h>
+#include <glib.h>
+
+#include <csignal>
 #include <utility>
 
 #include "app/storage/screenshot_folder.h"
@@ -16,6 +20,35 @@ ProgramWindow::ProgramWindow(toolkit::TApplication& application)
   form_.Playback().UseScreenshotFolder(PrepareUserScreenshotFolder());
   // What was remembered from the last run, applied before the window is first shown.
   memory_.emplace(form_, DefaultMemoryFiles());
+  const int closing[] = {SIGINT, SIGTERM, SIGHUP};
+  for (std::size_t i = 0; i < signal_watches_.size(); ++i) {
+    SignalWatch& watch = signal_watches_[i];
+    watch.Window = this;
+    watch.Number = closing[i];
+    // A signal the program was started ignoring (nohup, a background job without job control) stays so.
+    struct sigaction inherited {};
+    if (sigaction(watch.Number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    watch.Source = g_unix_signal_add(watch.Number, &ProgramWindow::OnClosingSignal, &watch);
+  }
+}
+
+ProgramWindow::~ProgramWindow() {
+  for (const SignalWatch& watch : signal_watches_)
+    if (watch.Source != 0) g_source_remove(watch.Source);
+}
+
+int ProgramWindow::OnClosingSignal(void* data) {
+  auto& watch = *static_cast<SignalWatch*>(data);
+  ProgramWindow& window = *watch.Window;
+  if (window.closing_signal_ != 0) {
+    // Asked again while closing (a dialog still open keeps the loop going): the program ends at once.
+    std::signal(watch.Number, SIG_DFL);
+    std::raise(watch.Number);
+    return G_SOURCE_REMOVE;
+  }
+  window.closing_signal_ = watch.Number;
+  toolkit::GuardCallback([&] { window.form_.Close(); });
+  return G_SOURCE_CONTINUE;
 }
 
 void ProgramWindow::PlayFiles(std::vector<std::string> files) {

@@ -3,6 +3,7 @@
 // what was remembered from the last run applied before the window is first shown.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class ProgramWindow {
   // Creates the main form in `application` (which must be initialised) and prepares it; the user's
   // own folders and stored files are used.
   explicit ProgramWindow(toolkit::TApplication& application);
+  ~ProgramWindow();
   ProgramWindow(const ProgramWindow&) = delete;
   ProgramWindow& operator=(const ProgramWindow&) = delete;
 
@@ -26,9 +28,24 @@ class ProgramWindow {
   // "Ouvrir" reports it (through the application's error handling), not thrown.
   void PlayFiles(std::vector<std::string> files);
 
+  // The signal (SIGINT, SIGTERM or SIGHUP) that closed the window, 0 when none did. Such a signal
+  // closes the window as its close button does: what is remembered is saved and the player is ended.
+  // The player runs in a process group of its own, which a terminal's Ctrl+C or hangup does not reach.
+  // A second one while the window closes ends the program at once.
+  int ClosingSignal() const { return closing_signal_; }
+
  private:
+  struct SignalWatch {
+    ProgramWindow* Window = nullptr;
+    int Number = 0;
+    unsigned Source = 0;
+  };
+  static int OnClosingSignal(void* watch);
+
   TForm1& form_;  // owned by the application
   std::optional<SessionMemory> memory_;
+  std::array<SignalWatch, 3> signal_watches_;
+  int closing_signal_ = 0;
 };
 
 }  // namespace app

@@ -61,9 +61,7 @@ SessionMemory::SessionMemory(TForm1& form, MemoryFiles files)
                 return ReadSettings(text, monitors, filters);
               }).Values;
   saved_settings_ = settings_;
-  positions_ = ReadStored<PositionsReading>(positions_file_, [](const std::string& text) {
-                 return ReadPositions(text);
-               }).Positions;
+  positions_ = ReadStored<PositionsReading>(positions_file_, ReadPositions).Positions;
   ApplySettings();
   form_.Playback().AttachMemory(this);
 }
@@ -106,10 +104,13 @@ void SessionMemory::RunEnded(const std::string& /*file*/, const player::TPlayerE
 }
 
 void SessionMemory::RecordLeftPosition() {
-  // Taken from the file as it is now: another instance may have saved since this one started.
-  StoredText stored = positions_file_.Read();
-  PositionsReading current = ReadPositions(stored.Text);
-  if (stored.ReadProblem.empty() && current.Problems.empty()) positions_ = std::move(current.Positions);
+  // Taken from the file again only when another instance may have saved since this one read or saved
+  // it: the positions stay in memory in between. A file that changed into something unusable is said
+  // once and kept aside like one found so at start.
+  if (positions_file_.ChangedOnDisk()) {
+    PositionsReading current = ReadStored<PositionsReading>(positions_file_, ReadPositions);
+    if (current.Problems.empty()) positions_ = std::move(current.Positions);
+  }
   const ResumePositions before = positions_;
   if (WorthResuming(last_position_, length_))
     positions_.Remember(playing_file_, last_position_);

@@ -4,8 +4,9 @@
 // into the desktop's recent files.
 //
 // It attaches to the main window's playback coordinator from outside, which calls it at its place in
-// the order of a run: reading happens once before the window is shown; saving happens when a file
-// stops and when the window is closed, never on a timer. With no stored files the window is left
+// the order of a run: reading happens once before the window is shown (the positions file again when
+// a file stops, only if another instance saved it meanwhile); saving happens when a file stops and
+// when the window is closed, never on a timer. With no stored files the window is left
 // exactly as it builds itself.
 #pragma once
 

@@ -3,8 +3,8 @@
 // middle of a save or run two of them at once.
 //   key_file_writer PATH SAVES [--nobody] [--max-file-size BYTES]
 // SAVES 0 saves until killed. --nobody drops root's rights first (a read-only folder stops only
-// others); --max-file-size makes every longer write fail as on a full disk.
-#include <signal.h>
+// others); --max-file-size sets a file-size limit (ulimit -f), past which every write fails as on a
+// full disk.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
       const rlim_t limit = std::strtoul(argv[++i], nullptr, 10);
       const rlimit r{limit, limit};
       if (setrlimit(RLIMIT_FSIZE, &r) != 0) return 3;
-      // Past the limit a write fails with EFBIG instead of killing the process.
-      signal(SIGXFSZ, SIG_IGN);
+      // SIGXFSZ keeps its default: the stored file itself must keep a write past the limit from
+      // killing the process.
     }
   }
   app::StoredKeyFile file(path);

@@ -31,3 +31,10 @@ add_executable(recent_files_test ${CMAKE_CURRENT_LIST_DIR}/recent_files_test.cpp
 target_link_libraries(recent_files_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
 vidmora_gtests(recent_files_test LABEL gtk PROPERTIES TIMEOUT 120
   ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/recent_files_data")
+# The program ended from outside: Ctrl+C, and closing under a file-size limit of 0.
+add_executable(program_ends_test ${CMAKE_CURRENT_LIST_DIR}/program_ends_test.cpp)
+target_link_libraries(program_ends_test PRIVATE vidmora_app_logic vidmora_e2e_harness)
+target_compile_definitions(program_ends_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>"
+  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>")
+add_dependencies(program_ends_test fake_child vidmora)
+vidmora_gtests(program_ends_test LABEL e2e PROPERTIES TIMEOUT 120)

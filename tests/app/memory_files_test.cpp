@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -209,6 +211,89 @@ TEST(StoredKeyFile, MissingReadsEmptyUnreadableIsSaidAndKeptAsBadBeforeTheNewFil
   EXPECT_EQ(ReadFile(path + ".bad/inside"), "kept");
 }
 
+// What a stored file's name may lead to besides a file: each is refused at once, without waiting for a
+// writer or reading on and on, said as the problem, and kept aside as it was when the next save comes.
+TEST(StoredKeyFile, OnlyARegularFileOfASaneSizeIsReadAndAnythingElseIsKeptAsBad) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+    std::string problem;  // "" for a file that reads
+    std::size_t size;     // of the text read, or of the file kept aside
+  };
+  const std::vector<Case> cases = {
+      {"a named pipe nobody writes to", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+       "is a named pipe, not a file", 0},
+      {"a link to an endless device", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+       "is a device, not a file", 0},
+      {"a file of a million entries",
+       [](const std::string& p) {
+         WriteFile(p, "[1]\nFile=file:///m/a.avi\nPosition=12.5\n");
+         ASSERT_EQ(truncate(p.c_str(), 68 * 1024 * 1024), 0);
+       },
+       "larger than 1 MiB", 68 * 1024 * 1024},
+      {"a file at the limit",
+       [](const std::string& p) {
+         WriteFile(p, "");
+         ASSERT_EQ(truncate(p.c_str(), static_cast<off_t>(app::kMaxStoredFileBytes)), 0);
+       },
+       "", app::kMaxStoredFileBytes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(std::string(c.name) + ".conf");
+    c.make(path);
+    app::StoredKeyFile file(path);
+    const app::StoredText read = file.Read();
+    EXPECT_EQ(read.ReadProblem, c.problem);
+    if (c.problem.empty()) {
+      EXPECT_EQ(read.Text.size(), c.size);
+      continue;
+    }
+    EXPECT_EQ(read.Text, "");
+    struct stat before;
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    file.KeepAsBadBeforeSaving();
+    ASSERT_TRUE(file.Save("[New]\n"));
+    EXPECT_EQ(ReadFile(path), "[New]\n");
+    // Kept as it was: the same entry of the same kind, a link still a link.
+    struct stat kept;
+    ASSERT_EQ(lstat((path + ".bad").c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_ino, before.st_ino);
+    EXPECT_EQ(kept.st_mode, before.st_mode);
+    if (S_ISREG(kept.st_mode)) {
+      EXPECT_EQ(static_cast<std::size_t>(kept.st_size), c.size);
+    }
+  }
+}
+
+TEST(StoredKeyFile, TellsWhetherTheFileChangedSinceItWasReadOrSaved) {
+  TempDir dir;
+  const std::string path = dir.File("positions.conf");
+  app::StoredKeyFile mine(path);
+  app::StoredKeyFile other(path);
+  // Missing, and still missing.
+  EXPECT_EQ(mine.Read().Text, "");
+  EXPECT_FALSE(mine.ChangedOnDisk());
+  // Another instance saves: changed, until read again.
+  ASSERT_TRUE(other.Save("[A]\n"));
+  EXPECT_TRUE(mine.ChangedOnDisk());
+  EXPECT_EQ(mine.Read().Text, "[A]\n");
+  EXPECT_FALSE(mine.ChangedOnDisk());
+  // Its own save is what it knows; the same text saved again by another is another file.
+  ASSERT_TRUE(mine.Save("[B]\n"));
+  EXPECT_FALSE(mine.ChangedOnDisk());
+  ASSERT_TRUE(other.Save("[B]\n"));
+  EXPECT_TRUE(mine.ChangedOnDisk());
+  EXPECT_EQ(mine.Read().Text, "[B]\n");
+  // Replaced by a named pipe, or removed.
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  EXPECT_TRUE(mine.ChangedOnDisk());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_NE(mine.Read().ReadProblem, "");
+  EXPECT_FALSE(mine.ChangedOnDisk());
+}
+
 // The writer helper as a child process with its standard output and error in pipes.
 class Writer {
  public:
@@ -330,6 +415,26 @@ TEST(StoredKeyFile, AReadOnlyOrFullFolderIsSaidOnceAndTheProgramGoesOn) {
   EXPECT_NE(full_said.find("cannot save " + full), std::string::npos) << full_said;
   EXPECT_EQ(full_said.find("cannot save"), full_said.rfind("cannot save")) << full_said;
   EXPECT_EQ(ReadFile(full), "[Old]\n");
+}
+
+// ulimit -f 0: the writer is not killed by SIGXFSZ; the save fails, is said once, and leaves the old file
+// and nothing else.
+TEST(StoredKeyFile, AFileSizeLimitOfZeroFailsTheSaveWhichIsSaidOnceAndLeavesOnlyTheOldFile) {
+  TempDir dir;
+  const std::string folder = dir.File("limited");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string path = folder + "/settings.conf";
+  WriteFile(path, "[Old]\n");
+  Writer limited({path, "3", "--max-file-size", "0"});
+  const int status = limited.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  const std::string said = limited.Errors();
+  EXPECT_NE(said.find("cannot save " + path), std::string::npos) << said;
+  EXPECT_EQ(said.find("cannot save"), said.rfind("cannot save")) << said;
+  EXPECT_EQ(ReadFile(path), "[Old]\n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"settings.conf"});
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // MPlayer playing clips made by ffmpeg (and a shipped sound-only file).
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include <gtk/gtk.h>
 
 #include "app/logic/playback_failure.h"
+#include "app/logic/screenshot_text.h"
 #include "app/storage/screenshot_folder.h"
 #include "app/window/everyday_controls.h"
 #include "app/window/main_form.h"
@@ -58,6 +62,7 @@ class PlayerFeaturesTest : public testing::Test {
       if (!end.Requested) ++ended_by_itself_;
     };
     watch_->Polls = [this](float position) { positions_.push_back(position); };
+    watch_->Started = [this](const std::string&) { ++starts_; };
     ASSERT_TRUE(window_->ShowAndWaitForPlayerView());
   }
   void TearDown() override {
@@ -80,7 +85,7 @@ class PlayerFeaturesTest : public testing::Test {
   std::string start_dir_;
   std::vector<std::string> output_;
   std::vector<float> positions_;
-  int stops_ = 0, ended_by_itself_ = 0;
+  int stops_ = 0, ended_by_itself_ = 0, starts_ = 0;
   TForm1* form_ = nullptr;
   player::TMPlayerControl* player_ = nullptr;
   std::optional<testsupport::WindowUnderTest> window_;
@@ -233,13 +238,43 @@ TEST_F(PlayerFeaturesTest, ScreenshotGoesToThePicturesFolderAndIsNamedInTheWindo
   player_->Stop();
 
   // A file without a picture: the window says there is nothing to take, and MPlayer is not asked.
+  // Once MPlayer has begun: only then is it known that the file has no picture. (Play's own wait can
+  // end on the length alone, which MPlayer may say in an earlier read.)
+  const int starts = starts_;
   Play(kSoundOnly);
-  ASSERT_TRUE(WaitUntil([&] { return player_->IsRunning(); }));
+  ASSERT_TRUE(WaitUntil([&] { return starts_ > starts; }));
   Press(*form_, GDK_space);
   Press(*form_, GDK_s);
   EXPECT_EQ(Features().NoticeBar()->Text(), "Pas de capture : « " + kSoundOnly + " » n'a pas d'image.");
   EXPECT_EQ(Features().NoticeBar()->Kind(), toolkit::TMessageKind::Error);
   player_->Stop();
+}
+
+TEST_F(PlayerFeaturesTest, AScreenshotThatCannotBeWrittenIsToldInTheWindowNamingTheFolder) {
+  TempDir home;
+  const std::string pictures = home.File("Images");
+  form_->Playback().UseScreenshotFolder(app::PrepareScreenshotFolder(pictures, home.Path()));
+  const std::string folder = pictures + "/Vidmora";
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  // Root writes into a read-only folder all the same: MPlayer runs without that power then.
+  const std::string player = home.File("mplayer-without-override.sh");
+  std::ofstream(player) << "#!/bin/sh\n"
+                           "[ \"$(id -u)\" = 0 ] && exec setpriv --bounding-set -dac_override /usr/bin/mplayer \"$@\"\n"
+                           "exec /usr/bin/mplayer \"$@\"\n";
+  ASSERT_EQ(chmod(player.c_str(), 0755), 0);
+  player_->SetPlayerPath(player);
+
+  // Playing, not paused: the screenshot filter takes the next picture shown.
+  Play(kClip90);
+  Press(*form_, GDK_s);
+  ASSERT_TRUE(WaitUntil([&] { return Features().NoticeBar()->Visible(); })) << Features().Log().Text();
+  EXPECT_EQ(Features().NoticeBar()->Kind(), toolkit::TMessageKind::Error);
+  EXPECT_EQ(Features().NoticeBar()->Text(), app::ScreenshotNotWrittenMessage("shot0001.png", folder));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  // The player goes on.
+  EXPECT_TRUE(player_->IsRunning());
+  player_->Stop();
+  chmod(folder.c_str(), 0755);
 }
 
 TEST_F(PlayerFeaturesTest, WhatIsPlayingShowsTheStreamsTheFileHasAndEmptiesWhenItStops) {

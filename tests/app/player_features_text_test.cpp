@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/logic/media_info.h"
+#include "app/logic/screenshot_text.h"
 #include "app/storage/screenshot_folder.h"
 #include "tests/support/temp_dir.h"
 
@@ -111,6 +114,24 @@ TEST(ScreenshotFolder, ThatCannotBeMadeFallsBackToHomeAndSaysWhy) {
   folder = app::PrepareScreenshotFolder(std::nullopt, home.File("missing"));
   EXPECT_EQ(folder.Path, "");
   EXPECT_FALSE(app::NoScreenshotFolderMessage().empty());
+}
+
+TEST(ScreenshotNotWritten, MPlayersLineNamesTheImageAndTheMessageTheFolder) {
+  struct Case {
+    std::string line;
+    std::optional<std::string> image;
+  };
+  const std::vector<Case> cases = {
+      {"PNG Error opening shot0001.png for writing!", "shot0001.png"},
+      {"png error opening shot 2.png FOR WRITING!", "shot 2.png"},
+      {"PNG Error opening  for writing!", std::nullopt},
+      {"PNG Error opening shot0001.png for writing", std::nullopt},
+      {"*** screenshot 'shot0001.png' ***", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::UnwrittenScreenshotName(c.line), c.image) << c.line;
+  EXPECT_EQ(app::ScreenshotNotWrittenMessage("shot0001.png", "/home/u/Images/Vidmora"),
+            "Pas de capture : « shot0001.png » n'a pas pu être écrite dans le dossier « /home/u/Images/Vidmora ».");
 }
 
 }  // namespace

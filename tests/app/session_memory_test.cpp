@@ -9,10 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <list>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,11 +37,73 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// Stands by while a test reads stored files that are named pipes: past a generous limit it opens their
+// write ends, again and again, so that a reader waiting for a writer goes on and the test fails on
+// Fired() instead of hanging.
+class PipeWatchdog {
+ public:
+  explicit PipeWatchdog(std::vector<std::string> pipes) : pipes_(std::move(pipes)), thread_([this] { Watch(); }) {}
+  ~PipeWatchdog() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  PipeWatchdog(const PipeWatchdog&) = delete;
+  PipeWatchdog& operator=(const PipeWatchdog&) = delete;
+  bool Fired() const { return fired_; }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!wake_.wait_for(lock, fired_ ? std::chrono::seconds(1) : std::chrono::seconds(30), [&] { return done_; })) {
+      fired_ = true;
+      for (const std::string& pipe : pipes_) {
+        const int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) close(fd);
+      }
+    }
+  }
+
+  std::vector<std::string> pipes_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::atomic<bool> fired_{false};
+  std::thread thread_;  // last: it starts once the rest is made
+};
+
+// The kind and identity of what a name leads to, the name itself when it is a link.
+struct Entry {
+  ino_t Inode = 0;
+  mode_t Mode = 0;
+  off_t Size = 0;
+  bool operator==(const Entry&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Entry& e) {
+  return out << "inode " << e.Inode << ", mode " << std::oct << e.Mode << std::dec << ", " << e.Size << " bytes";
+}
+Entry EntryAt(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return {};
+  return {st.st_ino, st.st_mode, st.st_size};
+}
+
+// How many lines of `text` begin with `prefix`.
+int LinesStartingWith(const std::string& text, const std::string& prefix) {
+  const auto lines = testsupport::SplitLines(text);
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); }));
+}
 
 class SessionMemoryTest : public testing::Test {
  protected:
@@ -207,6 +275,113 @@ TEST_F(SessionMemoryTest, ClosingWhilePlayingRemembersThePlaceAndTheFileGoesInto
   gchar* uri = g_filename_to_uri(clip.c_str(), nullptr, nullptr);
   EXPECT_TRUE(gtk_recent_manager_has_item(gtk_recent_manager_get_default(), uri));
   g_free(uri);
+}
+
+// What may stand where a stored file should be and cannot be read as one.
+struct UnusableCase {
+  const char* Name;
+  std::function<void(const std::string& path)> Make;
+  const char* Problem;  // as the warning names it
+};
+std::string PrintName(const testing::TestParamInfo<UnusableCase>& info) { return info.param.Name; }
+void PrintTo(const UnusableCase& c, std::ostream* out) { *out << c.Name; }
+
+class UnusableStoredFile : public SessionMemoryTest, public testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableStoredFile, IsSaidOnceKeptAsideAndTheWindowComesUpAndRemembers) {
+  const UnusableCase& c = GetParam();
+  c.Make(files_.Settings);
+  c.Make(files_.Positions);
+  const Entry settings_before = EntryAt(files_.Settings);
+  const Entry positions_before = EntryAt(files_.Positions);
+  const std::string clip = dir_.File("clip.avi");
+  WriteFile(clip, "");
+  testsupport::StderrCapture errors;
+  PipeWatchdog watchdog({files_.Settings, files_.Positions});
+  Remember();
+  form_->Show();
+  ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_MAPPED(form_->Handle()); }));
+  EXPECT_EQ(form_->Width(), 600);
+  EXPECT_EQ(form_->MPlayerControl1->Volume(), 150);
+
+  // A file played and stopped is remembered; the window goes on to the next.
+  Play(PlayerAt("40.00"), clip);
+  ASSERT_TRUE(WaitUntil([&] { return form_->LbPos->Caption() == "00:00:40,000"; }));
+  form_->MPlayerControl1->Stop();
+  Play(PlayerAt("61.25"), clip);
+  ASSERT_TRUE(WaitUntil([&] { return form_->LbPos->Caption() == "00:01:01,250"; }));
+  form_->Close();
+  EXPECT_FALSE(watchdog.Fired()) << "reading a stored file waited for a writer";
+
+  const std::string said = errors.Text();
+  EXPECT_EQ(LinesStartingWith(said, "vidmora: " + files_.Settings + ": " + c.Problem + "; "), 1) << said;
+  EXPECT_EQ(LinesStartingWith(said, "vidmora: " + files_.Positions + ": " + c.Problem + "; "), 1) << said;
+  EXPECT_EQ(LinesStartingWith(said, "vidmora: "), 2) << said;
+  // Both kept aside as they were, and new files in their place.
+  EXPECT_EQ(EntryAt(files_.Settings + ".bad"), settings_before);
+  EXPECT_EQ(EntryAt(files_.Positions + ".bad"), positions_before);
+  const app::PositionsReading positions = app::ReadPositions(ReadFile(files_.Positions));
+  EXPECT_TRUE(positions.Problems.empty()) << app::JoinProblems(positions.Problems);
+  EXPECT_EQ(positions.Positions.Entries(), (std::vector<app::LeftPosition>{{clip, 61.25}}));
+  const app::SettingsReading settings = app::ReadSettings(ReadFile(files_.Settings), {{0, 0, 1280, 1024}}, 2);
+  EXPECT_TRUE(settings.Problems.empty()) << app::JoinProblems(settings.Problems);
+  EXPECT_EQ(settings.Values.Volume, 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memory, UnusableStoredFile,
+    testing::Values(UnusableCase{"NamedPipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+                                 "is a named pipe, not a file"},
+                    UnusableCase{"LinkToDevZero",
+                                 [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+                                 "is a device, not a file"},
+                    // A million entries' worth (68 MB); only the size is looked at before the file is refused.
+                    UnusableCase{"HugeFile",
+                                 [](const std::string& p) {
+                                   WriteFile(p, "[1]\nFile=file:///m/a.avi\nPosition=12.5\n");
+                                   ASSERT_EQ(truncate(p.c_str(), 68 * 1024 * 1024), 0);
+                                 },
+                                 "larger than 1 MiB"}),
+    PrintName);
+
+TEST_F(SessionMemoryTest, APositionsFileTurnedIntoAPipeMidSessionIsSaidOnceAndNothingIsLost) {
+  app::ResumePositions left;
+  left.Remember("/elsewhere/other.avi", 50.0);
+  WriteFile(files_.Positions, app::PositionsText(left));
+  const std::string clip = dir_.File("clip.avi");
+  WriteFile(clip, "");
+  testsupport::StderrCapture errors;
+  PipeWatchdog watchdog({files_.Positions});
+  Remember();
+  form_->Show();
+  Play(PlayerAt("40.00"), clip);
+  ASSERT_TRUE(WaitUntil([&] { return form_->LbPos->Caption() == "00:00:40,000"; }));
+  ASSERT_EQ(unlink(files_.Positions.c_str()), 0);
+  ASSERT_EQ(mkfifo(files_.Positions.c_str(), 0600), 0);
+  const Entry pipe = EntryAt(files_.Positions);
+
+  // The stop notes where the file was left without waiting on the pipe, and the next file plays.
+  form_->MPlayerControl1->Stop();
+  Play(PlayerAt("61.25"), clip);
+  ASSERT_TRUE(WaitUntil([&] { return form_->LbPos->Caption() == "00:01:01,250"; }));
+  EXPECT_FALSE(watchdog.Fired()) << "reading the positions file waited for a writer";
+  EXPECT_EQ(EntryAt(files_.Positions + ".bad"), pipe);
+  app::PositionsReading stored = app::ReadPositions(ReadFile(files_.Positions));
+  EXPECT_EQ(stored.Positions.Entries(), (std::vector<app::LeftPosition>{{clip, 40.0}, {"/elsewhere/other.avi", 50.0}}));
+
+  // Another instance saves meanwhile: what it saved is taken in at the next stop.
+  app::ResumePositions theirs = stored.Positions;
+  theirs.Remember("/elsewhere/theirs.avi", 70.0);
+  app::StoredKeyFile(files_.Positions).Save(app::PositionsText(theirs));
+  form_->MPlayerControl1->Stop();
+  stored = app::ReadPositions(ReadFile(files_.Positions));
+  EXPECT_EQ(
+      stored.Positions.Entries(),
+      (std::vector<app::LeftPosition>{{clip, 61.25}, {"/elsewhere/theirs.avi", 70.0}, {"/elsewhere/other.avi", 50.0}}));
+  form_->Close();
+  const std::string said = errors.Text();
+  EXPECT_EQ(LinesStartingWith(said, "vidmora: " + files_.Positions + ": is a named pipe, not a file; "), 1) << said;
+  EXPECT_EQ(LinesStartingWith(said, "vidmora: "), 1) << said;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 //   --print TEXT        TEXT and a line feed on stdout
 //   --stderr TEXT       TEXT and a line feed on stderr
 //   --flood N           N bytes 'x' on stdout
+//   --pipe-size N       make the pipe on stdout hold N bytes (F_SETPIPE_SZ), so that a reader finds
+//                       that much waiting at once
 //   --sleep-ms N        sleep N milliseconds
 //   --argv-to FILE      write every argv element, each followed by a NUL byte
 //   --fds-to FILE       write one line "N TARGET" per open descriptor (from /proc/self/fd)
@@ -271,6 +273,10 @@ int main(int argc, char** argv) {
       steps.push_back([text = value()] { WriteAll(2, text + "\n"); });
     } else if (option == "--flood") {
       steps.push_back([count = ParseNumberOrDie<std::size_t>(value())] { WriteAll(1, std::string(count, 'x')); });
+    } else if (option == "--pipe-size") {
+      steps.push_back([size = ParseNumberOrDie<int>(value())] {
+        if (fcntl(1, F_SETPIPE_SZ, size) < size) Usage("cannot make the output pipe hold " + std::to_string(size));
+      });
     } else if (option == "--sleep-ms") {
       steps.push_back([ms = ParseNumberOrDie<long>(value())] { SleepMs(ms); });
     } else if (option == "--argv-to") {

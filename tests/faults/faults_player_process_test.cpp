@@ -1,15 +1,18 @@
 // The real MPlayer killed or stopped by a signal while it plays in the main window: the window notices,
 // stays responsive, goes back to idle, and no process is left behind.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/faults/faults_support.h"
 #include "tests/player/gtk2/player_view_fixture.h"
+#include "tests/toolkit/process_test_support.h"
 
 namespace faults {
 namespace {
@@ -100,6 +103,41 @@ TEST_F(PlayerStopped, TheWindowStaysResponsiveAndStopLeavesNoProcess) {
   EXPECT_TRUE(ChildProcesses().empty());
   EXPECT_LT(heartbeat.LargestGap(), kStall) << "the main loop stalled";
   EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// A player that starts a process of its own (here a script that leaves a helper running in the
+// background): the helper ends with the player, whether the player obeys "quit" or was killed first.
+using PlayerWithAChild = WindowTest;
+
+TEST_F(PlayerWithAChild, WhatThePlayerStartedEndsWithIt) {
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "the player is killed" : "the player quits");
+    TempDir dir;
+    const std::string helperFile = dir.File("helper");
+    const std::string script = dir.File("player.sh");
+    std::ofstream(script) << "#!/bin/sh\nsleep 600 &\necho $! > " << helperFile << "\nexec " << FAKE_CHILD
+                          << " --print ID_LENGTH=125.50 --print 'Starting playback...' --quit-on-line quit -- \"$@\"\n";
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    Control->SetPlayerPath(script);
+    const int stops = Stops;
+    const pid_t pid = Open(VideoClip());
+    ASSERT_NE(pid, 0);
+    ASSERT_TRUE(WaitUntil([&] { return testsupport::ReadFile(helperFile).ends_with("\n"); }));
+    const pid_t helper = static_cast<pid_t>(std::stol(testsupport::ReadFile(helperFile)));
+    process_test::TKillAtEnd guard(helper);
+    if (killed) {
+      ASSERT_EQ(kill(pid, SIGKILL), 0);
+      ASSERT_TRUE(WaitUntil([&] { return Stops > stops; })) << "no OnStop after the player was killed";
+    } else {
+      StopAndCollect(pid);
+    }
+    // The helper is no child of the window's: whoever adopted it collects it.
+    EXPECT_TRUE(WaitUntil([&] { return testsupport::ProcessGone(helper) || ProcessState(helper) == 'Z'; }))
+        << "the helper outlived the player";
+    EXPECT_TRUE(WaitUntil([&] { return Collected(pid); }));
+  }
+  EXPECT_TRUE(ChildProcesses().empty());
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 // Starting the player: the argument list the child receives, the debug and feedback lines, the executable
 // lookup and its failure, and what Play does on a running or an ended player.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "player/executable_lookup.h"
 #include "tests/player/control_test_support.h"
 #include "toolkit/component.h"
 
@@ -111,6 +118,45 @@ TEST_F(ControlLaunch, BareNameFoundOnPathBecomesTheFullPath) {
   EXPECT_EQ(argv.back(), "") << "an empty Filename is an empty last argument";
   ASSERT_FALSE(FeedbackLists.empty());
   EXPECT_EQ(FeedbackLists.front().at(0).rfind(kFake + " -slave ", 0), 0u) << FeedbackLists.front().at(0);
+}
+
+// The screenshot folder (ImagePath) becomes the working directory, and anyone may put a file named
+// "mplayer" in it: relative names and relative PATH entries count from the folder the process was in
+// before, and the file found there is what starts.
+TEST_F(ControlLaunch, RelativeNamesCountFromTheFolderBeforeTheScreenshotFolder) {
+  ShowInForm();
+  testsupport::TempDir start, pictures;
+  const std::string planted = pictures.File("mplayer");
+  {
+    std::ofstream script(planted);
+    script << "#!/bin/sh\ntouch " << pictures.File("planted-ran") << "\n";
+  }
+  ASSERT_EQ(chmod(planted.c_str(), 0755), 0);
+  ASSERT_EQ(chdir(start.Path().c_str()), 0);  // the fixture returns to its own folder
+  Control->SetImagePath(pictures.Path());
+  const ScopedEnv path("PATH", ".");
+
+  // Nothing in the start folder: not found, and the planted file is not run.
+  EXPECT_THROW(Control->Play(), toolkit::Exception);
+  EXPECT_EQ(Control->PlayerProcess(), nullptr);
+
+  ASSERT_EQ(symlink(kFake.c_str(), start.File("mplayer").c_str()), 0);
+  const std::string argvFile = Dir.File("argv");
+  Control->SetStartArguments("--argv-to " + argvFile);
+  for (const std::string& name : {std::string("mplayer"), std::string("./mplayer")}) {
+    SCOPED_TRACE(name);
+    std::remove(argvFile.c_str());
+    Control->SetPlayerPath(name);
+    Control->Play();
+    ASSERT_NE(Control->PlayerProcess(), nullptr);
+    const std::vector<std::string> argv = WaitForArgv(argvFile, 13);
+    ASSERT_FALSE(argv.empty());
+    EXPECT_EQ(player::NormalisePath("/", argv.front()), start.File("mplayer"));
+    // A name the start folder holds stays as it was given.
+    EXPECT_EQ(Control->PlayerPath(), name);
+    Control->Stop();
+  }
+  EXPECT_FALSE(std::filesystem::exists(pictures.File("planted-ran")));
 }
 
 TEST_F(ControlLaunch, MissingExecutableThrowsAndStartsNothing) {

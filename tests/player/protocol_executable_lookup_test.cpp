@@ -116,6 +116,74 @@ INSTANTIATE_TEST_SUITE_P(
                    "/opt/vidmora/mplayer/mplayer"}),
     [](const testing::TestParamInfo<LookupCase>& test_param) { return std::string(test_param.param.name); });
 
+// The process works in the screenshot folder (CurrentDir), where anyone may put a "mplayer"; what is
+// started is an absolute file found from the start folder, never a name left to a later PATH search.
+TEST(FindPlayerExecutableTest, TheFileToStartIsAbsoluteAndFoundFromTheStartFolder) {
+  struct Case {
+    const char* name;
+    std::string playerPath;
+    std::string pathVariable;
+    std::set<std::string> existing;
+    std::string playerPathAfter;
+    std::string executable;
+  };
+  const std::string planted = "/home/u/Images/Vidmora/mplayer";
+  const Case cases[] = {
+      {"absolute", "/usr/bin/mplayer", "/bin", {"/usr/bin/mplayer"}, "/usr/bin/mplayer", "/usr/bin/mplayer"},
+      {"dot entry",
+       "",
+       ".:/usr/bin",
+       {planted, "/home/u/work/mplayer"},
+       "/home/u/work/mplayer",
+       "/home/u/work/mplayer"},
+      {"dot entry, nothing in the start folder",
+       "",
+       ".:/usr/bin",
+       {planted, "/usr/bin/mplayer"},
+       "/usr/bin/mplayer",
+       "/usr/bin/mplayer"},
+      {"relative entry",
+       "",
+       "../work/bin",
+       {"/home/u/Images/work/bin/mplayer", "/home/u/work/bin/mplayer"},
+       "/home/u/work/bin/mplayer",
+       "/home/u/work/bin/mplayer"},
+      {"relative name with a folder",
+       "./mplayer",
+       "",
+       {planted, "/home/u/work/./mplayer"},
+       "./mplayer",
+       "/home/u/work/./mplayer"},
+      {"relative name with a folder, only planted", "./mplayer", "", {planted}, "./mplayer", ""},
+      // A bare name kept because the current folder holds such a file still starts from PATH.
+      {"bare name kept, started from PATH",
+       "mplayer",
+       "/usr/bin",
+       {planted, "/usr/bin/mplayer"},
+       "mplayer",
+       "/usr/bin/mplayer"},
+      {"bare name kept, nothing on PATH", "mplayer", ".", {planted}, "mplayer", ""},
+      {"beside the application",
+       "",
+       "",
+       {"/opt/vidmora/mplayer/mplayer"},
+       "/opt/vidmora/mplayer/mplayer",
+       "/opt/vidmora/mplayer/mplayer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    player::LookupEnvironment env;
+    env.Exists = [&](const std::string& path) { return c.existing.count(path) > 0; };
+    env.PathVariable = c.pathVariable;
+    env.CurrentDir = "/home/u/Images/Vidmora";
+    env.StartDir = "/home/u/work";
+    env.ApplicationDir = "/opt/vidmora";
+    const player::LookupResult result = player::FindPlayerExecutable(c.playerPath, env);
+    EXPECT_EQ(result.PlayerPath, c.playerPathAfter);
+    EXPECT_EQ(result.Executable, c.executable);
+  }
+}
+
 TEST(FindPlayerExecutableTest, ApplicationDirWithTrailingSlashGivesOneSlash) {
   player::LookupEnvironment env;
   env.Exists = [](const std::string& path) { return path == "/app/mplayer/mplayer"; };

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <optional>
+#include <string>
 
 #include "toolkit/process/child_reaper.h"
 #include "toolkit/process/process.h"
@@ -110,6 +112,50 @@ TEST(ProcessEnd, EndChildAfterNeverSignalsAChildCollectedBeforeTheGrace) {
   // it has been reused. The patience is far shorter than the grace, so the timeout cannot have fired.
   EXPECT_TRUE(WaitUntil([] { return NextTimeoutMs() == -1; }));
   EXPECT_EQ(ReadFile(signalLog), "");
+}
+
+// A child leading a process group of its own that started a process of its own (a shell running a helper
+// in the background): what it started ends with it, whether the child ends once let go, lives on past
+// the grace, or had ended before it was let go.
+TEST(ProcessEnd, WithAGroupOfItsOwnWhatTheChildStartedEndsWithIt) {
+  struct TCase {
+    const char* name;
+    std::string then;  // what the shell does after starting the helper
+    bool endedBefore;
+  };
+  const TCase cases[] = {
+      {"ends when its stdin closes", "exec " + std::string(FAKE_CHILD) + " --echo", false},
+      {"outlives the grace", "exec " + std::string(FAKE_CHILD) + " --sleep-ms " + kForeverMs, false},
+      {"ended before it was let go", "exit 0", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string helperFile = dir.File("helper");
+    TProcessUTF8 shell;
+    shell.Executable = "/bin/sh";
+    shell.Parameters = {"-c", "sleep 600 & echo $! > " + helperFile + "; " + c.then};
+    shell.Options = {toolkit::ProcessOption::UsePipes, toolkit::ProcessOption::OwnProcessGroup};
+    std::optional<TProcessUTF8> process(std::move(shell));
+    process->Execute();
+    const pid_t pid = process->ProcessId();
+    TKillAtEnd guard(pid);
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(helperFile).ends_with("\n"); }));
+    const pid_t helper = static_cast<pid_t>(std::stol(ReadFile(helperFile)));
+    TKillAtEnd helperGuard(helper);
+    EXPECT_EQ(getpgid(helper), pid) << "the child led no group of its own";
+    if (c.endedBefore) {
+      ASSERT_TRUE(WaitUntil([&] { return !process->Running(); }));
+    }
+    process->EndChildAfter(100ms);
+    process.reset();
+
+    EXPECT_TRUE(toolkit::FinishAdoptedChildren(30s));
+    EXPECT_TRUE(ProcessGone(pid));
+    // The helper is no child of ours: whoever adopted it collects it.
+    EXPECT_TRUE(WaitUntil([&] { return ProcessGone(helper) || ProcessState(helper) == 'Z'; }))
+        << "the helper outlived its group's end";
+  }
 }
 
 }  // namespace

@@ -233,6 +233,28 @@ TEST(Process, ChildStartsWithDefaultSigpipeAndNoBlockedSignal) {
   EXPECT_EQ(ReadFile(dir.File("signals")), "SIGPIPE=default\nblocked=none\n");
 }
 
+// The program ignores SIGXFSZ (its stored files fail a save past a file-size limit instead of dying):
+// the child gets the default back, as when started from a shell.
+TEST(Process, ChildStartsWithTheDefaultFileSizeSignalWhenTheProgramIgnoresIt) {
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  TProcessUTF8 process = FakeChild({"--echo"});
+  process.Execute();
+  sigaction(SIGXFSZ, &previous, nullptr);
+  // SigIgn of /proc/PID/status: a mask in hexadecimal, bit N-1 for signal N.
+  std::string ignored;
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::string status = ReadFile("/proc/" + std::to_string(process.ProcessId()) + "/status");
+    const std::size_t at = status.find("SigIgn:\t");
+    if (at == std::string::npos) return false;
+    ignored = status.substr(at + 8, 16);
+    return true;
+  }));
+  EXPECT_EQ(std::stoull(ignored, nullptr, 16) & (1ULL << (SIGXFSZ - 1)), 0u) << ignored;
+}
+
 TEST(Process, EndedChildKeepsReportingItsRawWaitStatus) {
   struct TCase {
     std::vector<std::string> script;

@@ -8,8 +8,14 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <memory>
+
+// Linux 6.9 signals the process group a pidfd's process leads; older headers do not name the flag.
+#ifndef PIDFD_SIGNAL_PROCESS_GROUP
+#define PIDFD_SIGNAL_PROCESS_GROUP (1U << 2)
+#endif
 
 namespace toolkit {
 
@@ -31,10 +37,14 @@ struct TWatchedChild {
   // between the pid may already belong to another process; a signal sent through the pidfd cannot reach
   // that one.
   int pidfd = -1;
+  pid_t pid = 0;
+  bool leadsGroup = false;  // started as the leader of a process group of its own
   bool collected = false;
   int status = -1;
-  bool adopted = false;  // its owner let go while it ran: the program's exit waits for it
-  guint endTimer = 0;    // the pending SIGTERM or SIGKILL timeout, 0 when none
+  bool adopted = false;       // its owner let go while it ran: the program's exit waits for it
+  bool endRequested = false;  // its owner let go with a delay after which it, and its group, must end
+  bool groupEnding = false;   // what it left in its group got SIGTERM; SIGKILL is due
+  guint endTimer = 0;         // the pending SIGTERM or SIGKILL timeout, 0 when none
   int holders = 0;
 };
 
@@ -46,8 +56,9 @@ using child_reaper_detail::TWatchedChild;
 
 constexpr guint kKillAfterTermMs = 1000;
 
-// How many adopted children are not collected yet: the one number the program's exit waits on.
-int& UncollectedChildren() {
+// How many adopted children are not collected yet, and groups left behind not yet sent SIGKILL: the one
+// number the program's exit waits on.
+int& UnfinishedChildren() {
   static int count = 0;
   return count;
 }
@@ -59,8 +70,23 @@ void LetGo(TWatchedChild* child) {
 
 void ReleaseSource(gpointer data) { LetGo(static_cast<TWatchedChild*>(data)); }
 
+// Sends `signalNumber` to the child's process group; true when a member of it got the signal. Through the
+// pidfd where the kernel can: the pidfd holds the group's number, so no other group can be reached. An
+// older kernel takes the number itself, which stays taken while any member of the group lives (the
+// leader's pid cannot be given to a new process while it is still a group's number).
+bool SignalGroup(const TWatchedChild& child, int signalNumber) {
+  if (child.pidfd < 0) return false;
+  if (pidfd_send_signal(child.pidfd, signalNumber, nullptr, PIDFD_SIGNAL_PROCESS_GROUP) == 0) return true;
+  if (errno != EINVAL) return false;  // ESRCH: nobody is left in the group
+  return kill(-child.pid, signalNumber) == 0;
+}
+
 void Signal(const TWatchedChild& child, int signalNumber) {
   if (child.collected || child.pidfd < 0) return;
+  if (child.leadsGroup) {
+    SignalGroup(child, signalNumber);
+    return;
+  }
   // ESRCH (already ended) is the only failure that can happen here, and then there is nothing to end.
   pidfd_send_signal(child.pidfd, signalNumber, nullptr, 0);
 }
@@ -77,6 +103,24 @@ gboolean OnKillDue(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+gboolean OnGroupKillDue(gpointer data) {
+  auto* child = static_cast<TWatchedChild*>(data);
+  child->endTimer = 0;
+  SignalGroup(*child, SIGKILL);
+  child->groupEnding = false;
+  --UnfinishedChildren();
+  return G_SOURCE_REMOVE;
+}
+
+// The leader has ended: whatever it started and left in its group gets SIGTERM now, and SIGKILL one second
+// later if anything of it is still there then.
+void EndGroupLeftBehind(TWatchedChild& child) {
+  if (!child.leadsGroup || child.groupEnding || !SignalGroup(child, SIGTERM)) return;
+  child.groupEnding = true;
+  ++UnfinishedChildren();
+  child.endTimer = AddEndTimer(child, kKillAfterTermMs, OnGroupKillDue);
+}
+
 gboolean OnTermDue(gpointer data) {
   auto* child = static_cast<TWatchedChild*>(data);
   child->endTimer = 0;
@@ -89,20 +133,23 @@ void OnChildCollected(GPid, gint status, gpointer data) {
   auto* child = static_cast<TWatchedChild*>(data);
   child->collected = true;
   child->status = status;
-  if (child->adopted) --UncollectedChildren();
+  if (child->adopted) --UnfinishedChildren();
   if (child->endTimer != 0) {
     // The child watch still holds its own count, so this cannot free the record under our feet.
     g_source_remove(child->endTimer);
     child->endTimer = 0;
   }
+  if (child->endRequested) EndGroupLeftBehind(*child);
 }
 
 }  // namespace
 
-TChildWatch::TChildWatch(pid_t pid) {
+TChildWatch::TChildWatch(pid_t pid, bool leadsGroup) {
   auto owned = std::make_unique<TWatchedChild>();
   // Without pidfds (kernels before 5.3) the child is only collected, never signalled.
   owned->pidfd = pidfd_open(pid, 0);
+  owned->pid = pid;
+  owned->leadsGroup = leadsGroup;
   child_ = owned.release();
   child_->holders = 2;  // this handle and the child watch
   g_child_watch_add_full(G_PRIORITY_DEFAULT, pid, OnChildCollected, child_, ReleaseSource);
@@ -127,11 +174,14 @@ void TChildWatch::Release(std::optional<std::chrono::milliseconds> endAfter) noe
   child_ = nullptr;
   if (!child.collected) {
     child.adopted = true;
-    ++UncollectedChildren();
+    ++UnfinishedChildren();
     if (endAfter && child.pidfd >= 0) {
+      child.endRequested = true;
       const auto graceMs = std::clamp<std::chrono::milliseconds::rep>(endAfter->count(), 0, G_MAXUINT);
       child.endTimer = AddEndTimer(child, static_cast<guint>(graceMs), OnTermDue);
     }
+  } else if (endAfter) {
+    EndGroupLeftBehind(child);
   }
   LetGo(&child);
 }
@@ -140,7 +190,7 @@ void AdoptChild(pid_t pid, std::optional<std::chrono::milliseconds> endAfter) { 
 
 bool FinishAdoptedChildren(std::chrono::milliseconds limit) {
   const gint64 deadline = g_get_monotonic_time() + std::chrono::duration_cast<std::chrono::microseconds>(limit).count();
-  while (UncollectedChildren() > 0) {
+  while (UnfinishedChildren() > 0) {
     const gint64 left = deadline - g_get_monotonic_time();
     if (left <= 0) break;
     // Wake at least every 50 ms to look at the deadline; the child watch wakes the loop sooner.
@@ -150,7 +200,7 @@ bool FinishAdoptedChildren(std::chrono::milliseconds limit) {
     g_main_context_iteration(nullptr, TRUE);
     if (GSource* source = g_main_context_find_source_by_id(nullptr, wake)) g_source_destroy(source);
   }
-  return UncollectedChildren() == 0;
+  return UnfinishedChildren() == 0;
 }
 
 }  // namespace toolkit

@@ -20,12 +20,15 @@ struct TWatchedChild;
 // One child of this process, watched from its start: GLib collects it when it ends, and the main context
 // learns of it from the watch, so asking whether it still runs costs no system call. The handle is the
 // owner's; letting go of a child that still runs hands it to the reaper.
+//
+// A child that leads a process group of its own (`leadsGroup`) is ended with its group: the processes it
+// started itself get the same signals, and those it leaves behind when it ends are ended after it.
 class TChildWatch {
  public:
   TChildWatch() = default;
   // Starts watching `pid`, a child of this process that nobody else collects. Must be called on the thread
   // that runs the default main context, before anything could have collected the child.
-  explicit TChildWatch(pid_t pid);
+  explicit TChildWatch(pid_t pid, bool leadsGroup = false);
   ~TChildWatch() { Release(std::nullopt); }
   TChildWatch(TChildWatch&& other) noexcept : child_(other.child_) { other.child_ = nullptr; }
   TChildWatch& operator=(TChildWatch&& other) noexcept;
@@ -38,7 +41,9 @@ class TChildWatch {
   int Status() const;
 
   // Lets go of the child. One that has not ended yet is adopted (see AdoptChild); with `endAfter` it is
-  // ended if it outlives that delay. Afterwards the handle watches nothing.
+  // ended if it outlives that delay. With `endAfter`, what a group leader leaves behind in its group is
+  // ended too: at once when the leader has ended already, else when it ends. Afterwards the handle
+  // watches nothing.
   void Release(std::optional<std::chrono::milliseconds> endAfter) noexcept;
 
  private:
@@ -51,10 +56,10 @@ class TChildWatch {
 // Must be called on the thread that runs the default main context.
 void AdoptChild(pid_t pid, std::optional<std::chrono::milliseconds> endAfter = std::nullopt);
 
-// Runs the default main context until every adopted child has been collected, or `limit` has passed;
-// true when none is left. A program calls it on its way out, after its main loop has ended: the timers
-// that end a player which ignored "quit" only run while the context is iterated, and a child left
-// behind would outlive the program.
+// Runs the default main context until every adopted child has been collected and every group being
+// ended has been sent its last signal, or `limit` has passed; true when none is left. A program calls it
+// on its way out, after its main loop has ended: the timers that end a player which ignored "quit" only
+// run while the context is iterated, and a child left behind would outlive the program.
 bool FinishAdoptedChildren(std::chrono::milliseconds limit);
 
 }  // namespace toolkit

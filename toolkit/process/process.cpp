@@ -120,18 +120,25 @@ int PrepareDescriptors(TSpawnActions& actions, const TPipe* pipes) {
   return posix_spawn_file_actions_addclosefrom_np(actions.Get(), 3);
 }
 
-// The application ignores SIGPIPE, and an ignored signal stays ignored across exec: give the child the
-// default back so that it dies on a closed pipe as it would when started from a shell. Its signal mask
-// starts empty whatever the calling thread blocks.
-int PrepareSignals(TSpawnAttributes& attributes) {
+// The application ignores SIGPIPE (and may ignore SIGXFSZ, to see a write past a file-size limit fail
+// rather than die of it), and an ignored signal stays ignored across exec: give the child the defaults
+// back so that it behaves as it would when started from a shell. Its signal mask starts empty whatever
+// the calling thread blocks. With `ownGroup` it leads a new process group.
+int PrepareAttributes(TSpawnAttributes& attributes, bool ownGroup) {
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   sigset_t noneBlocked;
   sigemptyset(&noneBlocked);
   if (int error = posix_spawnattr_setsigdefault(attributes.Get(), &defaults)) return error;
   if (int error = posix_spawnattr_setsigmask(attributes.Get(), &noneBlocked)) return error;
-  return posix_spawnattr_setflags(attributes.Get(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  int flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (ownGroup) {
+    if (int error = posix_spawnattr_setpgroup(attributes.Get(), 0)) return error;
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  return posix_spawnattr_setflags(attributes.Get(), static_cast<short>(flags));
 }
 
 std::size_t Available(const TFd& fd) {
@@ -212,7 +219,8 @@ void TProcessUTF8::Execute() {
   TSpawnActions actions;
   TSpawnAttributes attributes;
   if (int error = PrepareDescriptors(actions, usePipes ? pipes : nullptr)) FailToStart(Executable, ErrnoText(error));
-  if (int error = PrepareSignals(attributes)) FailToStart(Executable, ErrnoText(error));
+  const bool ownGroup = Options.count(ProcessOption::OwnProcessGroup) > 0;
+  if (int error = PrepareAttributes(attributes, ownGroup)) FailToStart(Executable, ErrnoText(error));
 
   std::vector<char*> argv;
   argv.reserve(Parameters.size() + 2);
@@ -231,7 +239,7 @@ void TProcessUTF8::Execute() {
 
   pid_ = pid;
   // Watched from here on: nothing else collects the child, so it cannot have been collected yet.
-  watch_ = TChildWatch(pid);
+  watch_ = TChildWatch(pid, ownGroup);
   if (usePipes) {
     input_ = std::move(pipes[0].write);
     output_ = std::move(pipes[1].read);

@@ -48,6 +48,10 @@ class EProcess : public std::runtime_error {
 enum class ProcessOption {
   UsePipes,   // stdin, stdout and stderr of the child become three pipes held by this object
   NoConsole,  // no console window; there is none to open on X11, so this has no effect here
+  // The child leads a process group of its own, and what it starts is in that group: EndChildAfter ends
+  // the whole group, so nothing the child started outlives it. Signals from a terminal no longer reach
+  // the child through the terminal's group.
+  OwnProcessGroup,
 };
 
 class TProcessUTF8 {
@@ -92,7 +96,8 @@ class TProcessUTF8 {
   bool WriteInput(std::string_view text);
 
   // After this object is destroyed, a child still alive `grace` later gets SIGTERM, and SIGKILL one
-  // second after that. Without this call the child is left to end by itself.
+  // second after that. Without this call the child is left to end by itself. With OwnProcessGroup the
+  // signals go to the child's group, and what the child leaves in it when it ends is ended after it.
   void EndChildAfter(std::chrono::milliseconds grace) { endAfter_ = grace; }
 
  private:
