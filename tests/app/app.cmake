@@ -82,9 +82,7 @@ vidmora_gtests(player_features_text_test LABEL unit)
 # Text from outside the program (names and tags that are not UTF-8, a 10 MiB line) in the window and
 # its two text windows, against the fake player.
 add_executable(outside_text_test ${CMAKE_CURRENT_LIST_DIR}/outside_text_test.cpp)
-target_link_libraries(outside_text_test PRIVATE vidmora_app_window vidmora_gtk_test_main)
-target_compile_definitions(outside_text_test PRIVATE FAKE_CHILD="$<TARGET_FILE:fake_child>")
-add_dependencies(outside_text_test fake_child)
+target_link_libraries(outside_text_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
 vidmora_gtests(outside_text_test LABEL gtk PROPERTIES TIMEOUT 180)
 # The keys against the real MPlayer: speed, loop, screenshots, the two windows.
 add_executable(player_features_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/player_features_mplayer_test.cpp)

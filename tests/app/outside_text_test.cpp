@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,41 +16,36 @@
 #include "app/window/main_form.h"
 #include "app/window/playback_coordinator.h"
 #include "app/window/player_features.h"
+#include "tests/app/window_fixture.h"
+#include "tests/fakes/fake_player.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/stderr_capture.h"
 #include "tests/support/text.h"
-#include "toolkit/application.h"
 
 namespace {
 
-using testsupport::ShellQuote;
 using testsupport::TempDir;
 using testsupport::WaitUntil;
-using toolkit::TObject;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class OutsideTextTest : public testing::Test {
  protected:
   void SetUp() override {
-    application_.emplace();
-    application_->OnException = [this](TObject*, const std::exception& e) { errors_.push_back(e.what()); };
-    form_ = application_->CreateForm<app::TForm1>();
-    form_->Show();
-    ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(form_->MPlayerControl1->Handle()); }));
+    window_.emplace();
+    form_ = &window_->Form();
+    ASSERT_TRUE(window_->ShowAndWaitForPlayerView());
   }
   void TearDown() override {
-    application_.reset();
-    EXPECT_TRUE(errors_.empty()) << errors_.front();
+    window_->DestroyWindow();
+    EXPECT_TRUE(window_->Errors.empty()) << window_->Errors.front();
   }
 
-  // A script that runs the fake player with `steps`, answering time queries and quitting on "quit".
-  std::string FakePlayer(const std::string& name, const std::string& steps) {
-    const std::string path = dir_.File(name);
-    std::ofstream(path) << "#!/bin/sh\nexec " << ShellQuote(FAKE_CHILD) << " " << steps
-                        << " --reply get_time_pos ANS_TIME_POSITION=12.00 --quit-on-line quit -- \"$@\"\n";
-    chmod(path.c_str(), 0755);
-    return path;
+  // A fake player with `steps`, answering time queries and quitting on "quit". It lasts as long as
+  // the test.
+  const std::string& FakePlayer(std::vector<std::string> steps) {
+    steps.insert(steps.end(), {"--reply", "get_time_pos", "ANS_TIME_POSITION=12.00"});
+    return fakes_.emplace_back(steps).Path();
   }
   void Play(const std::string& player, const std::string& file) {
     form_->MPlayerControl1->SetPlayerPath(player);
@@ -58,8 +54,8 @@ class OutsideTextTest : public testing::Test {
   app::PlayerFeatures& Features() { return form_->Features(); }
 
   TempDir dir_;
-  std::vector<std::string> errors_;
-  std::optional<toolkit::TApplication> application_;
+  std::list<fakes::FakePlayer> fakes_;
+  std::optional<testsupport::WindowUnderTest> window_;
   app::TForm1* form_ = nullptr;
 };
 
@@ -70,10 +66,10 @@ TEST_F(OutsideTextTest, ANameAndATagThatAreNotUtf8ShowEverywhereAsGLibDisplaysTh
   testsupport::StderrCapture errors;
   Features().OpenMediaInfo();
   Features().OpenPlayerLog();
-  Play(FakePlayer("player.sh", "--print " + ShellQuote("ID_FILENAME=" + file) + " --print ID_VIDEO_ID=0 --print " +
-                                   ShellQuote("ID_VIDEO_CODEC=ff\xe9"
-                                              "divx") +
-                                   " --print ID_LENGTH=125.50 --print 'Starting playback...'"),
+  Play(FakePlayer({"--print", "ID_FILENAME=" + file, "--print", "ID_VIDEO_ID=0", "--print",
+                   "ID_VIDEO_CODEC=ff\xe9"
+                   "divx",
+                   "--print", "ID_LENGTH=125.50", "--print", "Starting playback..."}),
        file);
   toolkit::TTextWindow& info = Features().MediaInfoWindow();
   toolkit::TTextWindow& log = Features().PlayerLogWindow();
@@ -90,7 +86,7 @@ TEST_F(OutsideTextTest, ANameAndATagThatAreNotUtf8ShowEverywhereAsGLibDisplaysTh
   EXPECT_EQ(info.Text(), info_text);
 
   // The same name in a failure message.
-  Play(FakePlayer("failing.sh", "--exit 1"), file);
+  Play(FakePlayer({"--exit", "1"}), file);
   EXPECT_TRUE(WaitUntil([&] { return form_->FailureBar->Visible(); }));
   EXPECT_TRUE(Contains(form_->FailureBar->Text(), "« " + shown + " »")) << form_->FailureBar->Text();
 
@@ -104,8 +100,8 @@ TEST_F(OutsideTextTest, ATenMebibyteLineIsCutInTheLogWhoseWindowAnswersAndMisses
   Features().OpenPlayerLog();
   const std::size_t flood = 10 * 1024 * 1024;
   // A pipe of 1 MiB: the player view takes a megabyte a poll, the log as much in one line.
-  Play(FakePlayer("player.sh", "--pipe-size 1048576 --print ID_LENGTH=125.50 --print 'Starting playback...' --flood " +
-                                   std::to_string(flood) + " --print '' --print after-the-flood"),
+  Play(FakePlayer({"--pipe-size", "1048576", "--print", "ID_LENGTH=125.50", "--print", "Starting playback...",
+                   "--flood", std::to_string(flood), "--print", "", "--print", "after-the-flood"}),
        dir_.File("clip.avi"));
   toolkit::TTextWindow& log = Features().PlayerLogWindow();
   ASSERT_TRUE(WaitUntil([&] { return Contains(log.Text(), "\nafter-the-flood\n"); }, std::chrono::seconds(120)));
@@ -118,7 +114,7 @@ TEST_F(OutsideTextTest, ATenMebibyteLineIsCutInTheLogWhoseWindowAnswersAndMisses
     EXPECT_LE(line.size(), app::kPlayerLogMaxLineBytes + 64) << line.substr(0, 80);
   // The window still answers: a stop and a new run follow at once.
   form_->MPlayerControl1->Stop();
-  Play(FakePlayer("next.sh", "--print ID_LENGTH=125.50 --print 'Starting playback...'"), dir_.File("next.avi"));
+  Play(FakePlayer({"--print", "ID_LENGTH=125.50", "--print", "Starting playback..."}), dir_.File("next.avi"));
   EXPECT_TRUE(WaitUntil([&] { return Contains(log.Text(), "——— " + dir_.File("next.avi")); }));
 }
 

@@ -12,8 +12,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
-#include <list>
 #include <functional>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <ostream>
