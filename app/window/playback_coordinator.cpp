@@ -9,6 +9,7 @@
 
 #include "app/logic/playback_failure.h"
 #include "app/logic/working_directory.h"
+#include "app/storage/file_on_disk.h"
 #include "app/window/player_features.h"
 #include "app/window/volume_control.h"
 
@@ -19,11 +20,14 @@ namespace {
 // Shows the message of a failed end in `bar`, followed by where MPlayer's own words are, and writes
 // the message once to standard error; does nothing for an end that is no failure.
 void TellPlaybackFailure(toolkit::TMessageBar& bar, const std::string& filename, const player::TPlayerEnd& end) {
-  const std::optional<std::string> message = PlaybackFailureMessage(filename, end);
-  if (!message) return;
-  std::fprintf(stderr, "%s\n", message->c_str());
+  // MPlayer says nothing about an empty file or a folder: the file itself is looked at, once per end.
+  RunFacts facts;
+  if (!end.Requested) facts.File = LookAtFile(filename);
+  const std::optional<PlaybackFailure> failure = DescribePlaybackFailure(filename, end, facts);
+  if (!failure) return;
+  std::fprintf(stderr, "%s\n", failure->StandardErrorLine().c_str());
   std::fflush(stderr);
-  bar.ShowMessage(*message + "\n" + kPlayerLogHint);
+  bar.ShowMessage(failure->Message() + "\n" + kPlayerLogHint);
 }
 
 }  // namespace

@@ -74,9 +74,10 @@ add_dependencies(startup_test vidmora)
 vidmora_gtests(startup_test LABEL e2e PROPERTIES TIMEOUT 60)
 # --- End of main window. ---
 
-# --- Failed ends: MPlayer's reason in its recorded output, and the message built from an end. ---
+# --- Failed ends: MPlayer's reason in its recorded output, the message built from an end, a run that
+# plays nothing, the file as it is on disk, the failures of a list. ---
 add_executable(playback_failure_test ${CMAKE_CURRENT_LIST_DIR}/playback_failure_test.cpp)
-target_link_libraries(playback_failure_test PRIVATE vidmora_app_logic GTest::gtest_main)
+target_link_libraries(playback_failure_test PRIVATE vidmora_app_storage GTest::gtest_main)
 target_compile_definitions(playback_failure_test PRIVATE VIDMORA_END_DATA="${VIDMORA_TEST_DATA}/end")
 vidmora_gtests(playback_failure_test LABEL unit)
 # --- End of failed ends. ---

@@ -1,7 +1,7 @@
 // Failures told in the window, with the real MPlayer: a file it cannot play, and a player that crashes
-// or is killed while playing, each show a message above the player view that names the file and gives
-// MPlayer's reason, written once to standard error too; the user's own stops show nothing, and the
-// next file that plays, or the bar's close button, takes the message away.
+// or is killed while playing, each show a message above the player view that names the file and says
+// why in a plain sentence, written once to standard error too with MPlayer's own words; the user's own
+// stops show nothing, and the next file that plays, or the bar's close button, takes the message away.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -37,16 +37,18 @@ class UnplayableFile : public WindowTest, public testing::WithParamInterface<Med
 TEST_P(UnplayableFile, IsToldAboveThePlayerViewUntilTheNextFilePlays) {
   testsupport::StderrCapture stderrFile;
   TempDir folder;
-  const auto [file, reason] = faults::PrepareUnplayable(GetParam().Kind, folder, *Control);
+  const auto [file, reason, why] = faults::PrepareUnplayable(GetParam().Kind, folder, *Control);
   toolkit::TMessageBar* bar = Form->FailureBar;
   EXPECT_FALSE(bar->Visible());
   const int viewHeight = Control->Height();
 
   ASSERT_NE(Open(file), 0);
   ASSERT_TRUE(WaitUntil([&] { return Stops == 1; }));
-  const std::string message = "Impossible de lire « " + file + " » : " + reason;
+  const std::string message = "Impossible de lire « " + file + " » : " + why;
+  const std::string errorLine = message + " (MPlayer : " + reason + ")";
   ASSERT_TRUE(bar->Visible());
-  // The window points to MPlayer's log after the message; standard error gets the message alone.
+  // The window points to MPlayer's log after the message; standard error gets the message with
+  // MPlayer's own words.
   EXPECT_EQ(bar->Text(), message + "\n" + app::kPlayerLogHint);
   EXPECT_EQ(Form->Caption(), app::kProductCaption);
   // Inside the window, above the player view, which gives it room.
@@ -56,7 +58,7 @@ TEST_P(UnplayableFile, IsToldAboveThePlayerViewUntilTheNextFilePlays) {
   EXPECT_EQ(Control->Top(), 1 + bar->Height());
   EXPECT_EQ(Control->Height(), viewHeight - bar->Height());
   EXPECT_TRUE(WaitUntil([&] { return GTK_WIDGET_MAPPED(bar->Handle()); }));
-  EXPECT_EQ(stderrFile.Count(message), 1);
+  EXPECT_EQ(stderrFile.Count(errorLine), 1);
 
   // It stays while nothing else happens, and goes when the next file plays.
   Control->SetStartArguments("-vo x11 -zoom -fs");
@@ -66,7 +68,7 @@ TEST_P(UnplayableFile, IsToldAboveThePlayerViewUntilTheNextFilePlays) {
   EXPECT_FALSE(bar->Visible());
   EXPECT_EQ(Control->Top(), 1);
   EXPECT_EQ(Control->Height(), viewHeight);
-  EXPECT_EQ(stderrFile.Count(message), 1);
+  EXPECT_EQ(stderrFile.Count(errorLine), 1);
   EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
@@ -87,7 +89,7 @@ void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.Name; }
 class PlayerEndsBySignal : public WindowTest, public testing::WithParamInterface<SignalCase> {};
 
 // MPlayer catches a crash (SIGSEGV) and says so itself; SIGKILL leaves it no word, and the window
-// says what the end tells.
+// says what the end tells. Standard error has the same message, with MPlayer's line when it wrote one.
 TEST_P(PlayerEndsBySignal, IsToldWithTheLineNamingTheSignal) {
   testsupport::StderrCapture stderrFile;
   const pid_t pid = Open(VideoClip());
@@ -102,7 +104,7 @@ TEST_P(PlayerEndsBySignal, IsToldWithTheLineNamingTheSignal) {
   EXPECT_TRUE(Form->FailureBar->Text().starts_with(prefix)) << Form->FailureBar->Text();
   const std::string shown = Form->FailureBar->Text();
   ASSERT_TRUE(shown.ends_with(std::string("\n") + app::kPlayerLogHint)) << shown;
-  EXPECT_EQ(stderrFile.Count(shown.substr(0, shown.rfind('\n'))), 1);
+  EXPECT_EQ(stderrFile.Count(shown.substr(0, shown.rfind('\n')), true), 1);
 
   // The close button takes it away; the window goes on.
   gtk_info_bar_response(GTK_INFO_BAR(Form->FailureBar->Handle()), GTK_RESPONSE_CLOSE);
@@ -113,7 +115,7 @@ TEST_P(PlayerEndsBySignal, IsToldWithTheLineNamingTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Window, PlayerEndsBySignal,
-    testing::Values(SignalCase{"Crash", SIGSEGV, "MPlayer interrupted by signal 11 in module: "},
+    testing::Values(SignalCase{"Crash", SIGSEGV, "MPlayer a planté (signal 11)."},
                     SignalCase{"Killed", SIGKILL, "MPlayer a été arrêté par le signal 9 (Killed)."}),
     [](const testing::TestParamInfo<SignalCase>& test_param) { return std::string(test_param.param.Name); });
 
