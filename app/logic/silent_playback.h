@@ -20,9 +20,9 @@ enum class SilentRun {
 
 class SilentPlaybackWatch {
  public:
-  // Polls come every half second or so: some four seconds in which a playing file would have shown
-  // its first picture many times over.
-  static constexpr int kQuietPolls = 8;
+  // Polls come every half second or so: some three to four seconds, in which a playing file would
+  // have shown its first picture many times over.
+  static constexpr int kQuietPolls = 6;
 
   // A new run: everything learnt of the previous one is forgotten.
   void RunStarting();

@@ -80,12 +80,18 @@ void SessionMemory::ApplySettings() {
   if (settings_.OpenFilterIndex) form_.OpenDialog1->FilterIndex = *settings_.OpenFilterIndex;
 }
 
-void SessionMemory::PlaybackStarted(const std::string& file) {
-  player::TMPlayerControl& player = *form_.MPlayerControl1;
+void SessionMemory::NotePlaying(const std::string& file) {
   playing_file_ = file;
   last_position_ = 0.0;
-  length_ = player.Duration();
+  length_ = form_.MPlayerControl1->Duration();
   AddToRecentFiles(playing_file_);
+}
+
+void SessionMemory::PlaybackStartedFromBeginning(const std::string& file) { NotePlaying(file); }
+
+void SessionMemory::PlaybackStarted(const std::string& file) {
+  player::TMPlayerControl& player = *form_.MPlayerControl1;
+  NotePlaying(file);
   const auto left_at = positions_.Find(playing_file_);
   if (!left_at || !WorthResuming(*left_at, length_)) return;
   player.SetPosition(static_cast<float>(*left_at));

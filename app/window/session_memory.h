@@ -30,7 +30,7 @@ struct MemoryFiles {
 // $XDG_CONFIG_HOME/vidmora/settings.conf and $XDG_STATE_HOME/vidmora/positions.conf, with their defaults.
 MemoryFiles DefaultMemoryFiles();
 
-class SessionMemory final : public PlaybackObserver {
+class SessionMemory final : public PlaybackMemory {
  public:
   // Reads both files, applies the settings to `form`, which must not be shown yet, and attaches to
   // its playback coordinator.
@@ -42,12 +42,15 @@ class SessionMemory final : public PlaybackObserver {
 
  private:
   void PlaybackStarted(const std::string& file) override;
+  void PlaybackStartedFromBeginning(const std::string& file) override;
   void Polled(float position) override;
   void RunEnded(const std::string& file, const player::TPlayerEnd& end) override;
   void OpenDialogShown(GtkWidget* dialog) override;
   void WindowClosing() override;
 
   void ApplySettings();
+  // Notes the file that started playing: its length, and the desktop's recent files.
+  void NotePlaying(const std::string& file);
   void DialogAccepted(GtkWidget* dialog);
   static void OnDialogResponse(GtkDialog* dialog, int response, void* self);
 

@@ -21,11 +21,11 @@ using testsupport::WaitUntil;
 // The labels of the bar's buttons that are shown, from left to right once the bar is laid out.
 std::vector<std::string> ShownButtons(TMessageBar& bar) {
   std::vector<std::pair<int, std::string>> shown;
-  GList* children =
-      gtk_container_get_children(GTK_CONTAINER(gtk_info_bar_get_action_area(GTK_INFO_BAR(bar.Handle()))));
+  GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_info_bar_get_action_area(GTK_INFO_BAR(bar.Handle()))));
   for (GList* c = children; c; c = c->next) {
     GtkWidget* button = GTK_WIDGET(c->data);
-    if (gtk_widget_get_visible(button)) shown.emplace_back(button->allocation.x, gtk_button_get_label(GTK_BUTTON(button)));
+    if (gtk_widget_get_visible(button))
+      shown.emplace_back(button->allocation.x, gtk_button_get_label(GTK_BUTTON(button)));
   }
   g_list_free(children);
   std::sort(shown.begin(), shown.end());
