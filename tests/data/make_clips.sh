@@ -3,6 +3,8 @@
 #   clip3.avi  3 s, 320x240 at 25 fps, MPEG-4 with a keyframe every 0.48 s, and a 440 Hz MP3 tone.
 #   clip90.avi 90 s, 160x120 at 10 fps, MPEG-4 with a keyframe every second, no sound: long enough for
 #              the jump button's minute, small enough to be made in a moment.
+#   keys10.mp4 60 s, 160x120 at 25 fps, MPEG-4 with a keyframe every 10 s only, and an AAC tone: a seek
+#              lands on a keyframe, far from most times.
 #   cut.mp4    the first half of a 10 s MP4 (MPEG-4 + AAC), as a copy or a download broken off leaves
 #              it: without its index ("moov"), which an MP4 keeps at its end.
 # ffmpeg's test picture changes in every frame, so two moments of playback never look alike.
@@ -24,6 +26,13 @@ tmp="$out/clip90.part.avi"
   -f lavfi -i testsrc=size=160x120:rate=10:duration=90 \
   -c:v mpeg4 -q:v 8 -g 10 -an "$tmp"
 mv -f "$tmp" "$out/clip90.avi"
+
+tmp="$out/keys10.part.mp4"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i testsrc=size=160x120:rate=25:duration=60 \
+  -f lavfi -i sine=frequency=440:duration=60 \
+  -c:v mpeg4 -q:v 8 -g 250 -c:a aac -b:a 32k -shortest "$tmp"
+mv -f "$tmp" "$out/keys10.mp4"
 
 whole="$out/cut.whole.mp4"
 "$ffmpeg" -nostdin -hide_banner -loglevel error -y \
