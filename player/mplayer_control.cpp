@@ -42,6 +42,9 @@ constexpr std::int64_t kPollIntervalMicroseconds = 500000;
 // dragged larger changes size many times in a row).
 constexpr std::int64_t kRedrawQuietMicroseconds = 100000;
 
+// How far back SetPositionAtOrBefore's second seek goes (see there).
+constexpr float kSeekBackMargin = 1.0f;
+
 // MPlayer gets this long to obey "quit" before it is terminated.
 constexpr std::chrono::milliseconds kQuitGrace{3000};
 
@@ -299,6 +302,22 @@ void TCustomMPlayerControl::SetPosition(float value) {
   status_.StaleTimeAnswers = status_.TimeQueriesUnanswered;
   DebugLn("Set Position to  " + FormatFixed3(status_.Position));
   SendPlayerCommand(SeekCommand(status_.Position));
+}
+
+// MPlayer 1.5 starts playback after a seek on a key frame, and has no option to decode from there up
+// to the target (-hr-seek is not one of its options; -ss lands where an absolute seek does). An
+// absolute seek lands on the first key frame at or after its target: a file with a key frame every
+// 10 s left at 41 s would start again at 50 s. A relative seek backwards lands on the last key frame
+// at or before its target. So the absolute seek is followed at once by a relative one back by
+// kSeekBackMargin, which MPlayer reads after the first has landed and counts from there (for MP4,
+// MKV and the other files libavformat reads: the landing plus the sound it has read ahead, measured
+// at 0.2 to 0.3 s with PulseAudio and without sound; for AVI: from the first seek's target). Its target
+// is then before the first landing, so the pair lands on the last key frame before the target: 40 s
+// in the example, in AVI, MP4 and MKV alike.
+void TCustomMPlayerControl::SetPositionAtOrBefore(float value) {
+  if (!IsRunning()) return;
+  SetPosition(value);
+  SendPlayerCommand(RelativeSeekCommand(-kSeekBackMargin));
 }
 
 void TCustomMPlayerControl::GrabImage() {

@@ -72,6 +72,10 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   // Reading writes the debug line "Get Position %.3f" and returns the last known position.
   float Position();
   void SetPosition(float value);
+  // Moves to `value` or to a moment before it, never after it, as a file resumed where it was left
+  // must (see the .cpp for how MPlayer is made to land there). Position reads `value` at once, as
+  // after SetPosition.
+  void SetPositionAtOrBefore(float value);
   float Duration() const { return status_.Duration; }
   float StartTime() const { return status_.StartTime; }
   const TVideoInfo& VideoInfo() const { return status_.VideoInfo; }

@@ -13,10 +13,12 @@ struct ReasonPattern {
 };
 
 // As the MPlayer of Debian 12 writes them (see the transcripts in tests/data/): a missing file, a file
-// no demuxer recognises (libavformat's words, or MPlayer's own demuxers'), sound alone without a sound
-// output, and the crash handler's line.
+// no demuxer recognises (libavformat's words, or MPlayer's own demuxers'), an MP4 or QuickTime file
+// without its index (cut short while it was written or copied), sound alone without a sound output,
+// and the crash handler's line.
 constexpr std::array kPatterns = {
     ReasonPattern{"MPlayer interrupted by signal ", false, EndReasonRank::Signal},
+    ReasonPattern{"MOV: missing header (moov/cmov) chunk! Maybe broken file...", true, EndReasonRank::Damaged},
     ReasonPattern{"File not found: ", false, EndReasonRank::File},
     ReasonPattern{"Failed to recognize file format.", true, EndReasonRank::File},
     ReasonPattern{"LAVF_header: av_open_input_stream() failed", true, EndReasonRank::File},
@@ -41,7 +43,7 @@ void EndReasonWatch::Clear() {
 
 void EndReasonWatch::PlaybackBegan() {
   began_ = true;
-  if (rank_ == EndReasonRank::Signal) return;
+  if (rank_ >= EndReasonRank::Damaged) return;
   reason_.clear();
   rank_ = EndReasonRank::NoReason;
 }
@@ -49,7 +51,7 @@ void EndReasonWatch::PlaybackBegan() {
 void EndReasonWatch::Take(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     const EndReasonRank rank = RankEndReason(line);
-    if (rank <= rank_ || (began_ && rank != EndReasonRank::Signal)) continue;
+    if (rank <= rank_ || (began_ && rank < EndReasonRank::Damaged)) continue;
     rank_ = rank;
     reason_ = line;
   }

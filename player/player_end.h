@@ -11,13 +11,16 @@
 namespace player {
 
 // How telling a line of MPlayer's output is about why it stopped or could not start: a crash outranks
-// a file it could not read, which outranks a sound output it could not open.
-enum class EndReasonRank { NoReason, SoundOutput, File, Signal };
+// a file whose structure MPlayer found broken, which outranks a file it could not read, which
+// outranks a sound output it could not open.
+enum class EndReasonRank { NoReason, SoundOutput, File, Damaged, Signal };
 EndReasonRank RankEndReason(std::string_view line);
 
 // Keeps the most telling reason line of one run; of equally telling ones, the first. Once playback
 // has begun, a file or sound output line no longer explains an end (the file did play; a video plays
-// on without sound): only a crash does.
+// on without sound): only a crash does, or a broken structure. MPlayer goes on to other demuxers
+// after one has found the file broken, and one of them may take the rest of it for something else
+// and "play" it: what it plays is not the file's content, so that line stays the reason.
 class EndReasonWatch {
  public:
   void Clear();

@@ -64,4 +64,6 @@ std::string MuteCommand(bool on) { return on ? "mute 1" : "mute 0"; }
 
 std::string SeekCommand(float seconds) { return "pausing_keep seek " + FormatFixed3(seconds) + " 2"; }
 
+std::string RelativeSeekCommand(float seconds) { return "pausing_keep seek " + FormatFixed3(seconds) + " 0"; }
+
 }  // namespace player

@@ -29,6 +29,7 @@ std::string SpeedCommand(float rate);            // "set_property speed %.3f"
 std::string VolumeCommand(std::int32_t volume);  // "volume N 1"
 std::string MuteCommand(bool on);                // "mute 1" or "mute 0"
 std::string SeekCommand(float seconds);          // "pausing_keep seek %.3f 2"
+std::string RelativeSeekCommand(float seconds);  // "pausing_keep seek %.3f 0"
 inline constexpr std::string_view kPauseCommand = "pause";
 inline constexpr std::string_view kScreenshotCommand = "screenshot 0";
 // A relative seek by 0 that keeps a paused player paused: with "-vo x11" MPlayer draws nothing while

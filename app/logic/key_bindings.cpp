@@ -43,7 +43,7 @@ constexpr std::array kBindings = {
 
 std::string_view Description(KeyAction action) {
   switch (action) {
-    case KeyAction::PlayPause: return "play or pause (as \"Play/Pause\")";
+    case KeyAction::PlayPause: return "play or pause (as \"Play/Pause\"); after the end, play again";
     case KeyAction::StepBack: return "1 s back (as \"<--\")";
     case KeyAction::StepForward: return "1 s forward (as \"-->\")";
     case KeyAction::Back10: return "10 s back";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace app {
 
@@ -22,7 +23,7 @@ float Stepped(float rate, int steps) {
 float FasterRate(float rate) { return Stepped(rate, 1); }
 float SlowerRate(float rate) { return Stepped(rate, -1); }
 
-std::string PlaybackModeText(float rate, bool looping) {
+std::string PlaybackModeText(float rate, bool looping, bool paused) {
   std::string text;
   if (rate != kNormalRate) {
     // With "." whatever the user's locale, as the speed command writes it.
@@ -31,7 +32,9 @@ std::string PlaybackModeText(float rate, bool looping) {
         std::to_chars(number, number + sizeof number, static_cast<double>(rate), std::chars_format::fixed, 2);
     text = std::string("×") + std::string(number, written.ptr);
   }
-  if (looping) text += text.empty() ? "boucle" : "  boucle";
+  // Last, so that pausing does not move the other texts.
+  for (const auto& [on, word] : {std::pair{looping, "boucle"}, std::pair{paused, "pause"}})
+    if (on) text += text.empty() ? word : std::string("  ") + word;
   return text;
 }
 

@@ -1,6 +1,7 @@
 // The playback speed and looping as the window offers them: the speed steps of the keys within the
 // range the player view accepts, the values of the player view's Loop that switch MPlayer's looping
-// on and off, and the short text that shows both while either is not normal. Pure.
+// on and off, and the short text that shows both, and the pause, while any is not as playback
+// normally is. Pure.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,8 @@ inline constexpr std::int32_t kLoopOn = 1;
 inline constexpr std::int32_t kLoopOff = -1;
 inline bool LoopIsOn(std::int32_t loop) { return loop == kLoopOn; }
 
-// "×1.50", "boucle", "×0.90  boucle", or empty at normal speed without looping.
-std::string PlaybackModeText(float rate, bool looping);
+// "×1.50", "boucle", "pause", "×0.90  boucle  pause", or empty at normal speed without looping,
+// playing.
+std::string PlaybackModeText(float rate, bool looping, bool paused = false);
 
 }  // namespace app

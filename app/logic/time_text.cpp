@@ -78,6 +78,18 @@ class TimeScanner {
 
 }  // namespace
 
+std::string FormatWholeTime(double seconds) {
+  constexpr double kMostSeconds = 1e6 * 3600.0;
+  const auto whole = seconds >= 0.0 && seconds < kMostSeconds ? static_cast<std::int32_t>(seconds) : 0;
+  std::string out;
+  AppendPadded(out, whole / 3600, 2);
+  out.push_back(':');
+  AppendPadded(out, whole / 60 % 60, 2);
+  out.push_back(':');
+  AppendPadded(out, whole % 60, 2);
+  return out;
+}
+
 std::string FormatTime(float seconds) {
   if (!std::isfinite(seconds)) return "00:00:00,000";
   // The day fraction is deliberately a 32-bit float quotient: that is where the shown

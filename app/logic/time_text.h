@@ -1,5 +1,6 @@
-// The times the main window shows and reads: seconds as "hh:nn:ss,zzz", whole seconds for the
-// track bar, and the jump-to-time button's caption read back as seconds. Pure functions, no GTK.
+// The times the main window shows and reads: seconds as "hh:nn:ss,zzz" and as "hh:nn:ss", whole
+// seconds for the track bar, and the jump-to-time button's caption read back as seconds. Pure
+// functions, no GTK.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,11 @@ class EConvertError : public std::runtime_error {
 // float (so long times can be off by a few milliseconds). Whole days are dropped and a negative
 // value shows its magnitude. Infinity and NaN show "00:00:00,000".
 std::string FormatTime(float seconds);
+
+// "hh:nn:ss" of the whole seconds of `seconds` (a negative or unreadable value, or one beyond a
+// million hours, shows 00:00:00): the time a resumed file starts at, as the notice says it. Hours go
+// past 23, as a length does.
+std::string FormatWholeTime(double seconds);
 
 // `seconds` truncated toward zero. Values at or beyond the int32 range clamp to its ends and NaN
 // gives 0, so that no float is ever converted out of range.

@@ -171,14 +171,21 @@ void TForm1::BtAvancerClick(TObject* /*Sender*/) {
 }
 
 void TForm1::BtPlayClick(TObject* /*Sender*/) {
-  if (!MPlayerControl1->IsRunning()) return;
+  if (!MPlayerControl1->IsRunning()) {
+    // After the file ended by itself or its player died, Play starts that file again from its
+    // beginning; before any file, it does nothing.
+    if (playback_) playback_->PlayAgain();
+    return;
+  }
   MPlayerControl1->SetPaused(!MPlayerControl1->Paused());
+  if (features_) features_->ShowModes();
 }
 
 void TForm1::BtPositionClick(TObject* /*Sender*/) {
   // Written as "not greater than" so that a NaN length is refused too.
   if (!(MPlayerControl1->Duration() > 0.0f)) return;
   MPlayerControl1->SetPaused(true);
+  if (features_) features_->ShowModes();
   // An unreadable caption throws here: the player stays paused and no seek goes out.
   const std::uint32_t seconds = CaptionSeekSeconds(BtPosition->Caption());
   MPlayerControl1->SetPosition(static_cast<float>(seconds));
@@ -186,7 +193,6 @@ void TForm1::BtPositionClick(TObject* /*Sender*/) {
 
 void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
   showing_playback_ = true;
-  FailureBar->Dismiss();
   // The name as GLib displays it: a title takes UTF-8 only.
   SetCaption(DisplayedFileName(MPlayerControl1->Filename()));
   {

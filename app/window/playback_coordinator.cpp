@@ -9,24 +9,11 @@
 
 #include "app/logic/playback_failure.h"
 #include "app/logic/working_directory.h"
+#include "app/storage/file_on_disk.h"
 #include "app/window/player_features.h"
 #include "app/window/volume_control.h"
 
 namespace app {
-
-namespace {
-
-// Shows the message of a failed end in `bar`, followed by where MPlayer's own words are, and writes
-// the message once to standard error; does nothing for an end that is no failure.
-void TellPlaybackFailure(toolkit::TMessageBar& bar, const std::string& filename, const player::TPlayerEnd& end) {
-  const std::optional<std::string> message = PlaybackFailureMessage(filename, end);
-  if (!message) return;
-  std::fprintf(stderr, "%s\n", message->c_str());
-  std::fflush(stderr);
-  bar.ShowMessage(*message + "\n" + kPlayerLogHint);
-}
-
-}  // namespace
 
 PlaybackCoordinator::PlaybackCoordinator(const WindowView& view, PlaybackDisplay& display, PlayerFeatures& features,
                                          VolumeControl& volume)
@@ -44,6 +31,8 @@ PlaybackCoordinator::PlaybackCoordinator(const WindowView& view, PlaybackDisplay
   player.OnGrabImage = [this](toolkit::TObject*, std::string file) { ImageGrabbed(file); };
   view_.Form.OnClose = [this](toolkit::TObject*) { WindowClosing(); };
   view_.OpenDialog1.OnShow = [this](GtkWidget* dialog) { OpenDialogShown(dialog); };
+  // Closed, the failures shown are done with: the next failure of the list is told alone.
+  view_.FailureBar.OnClose = [this](toolkit::TObject*) { failures_.Clear(); };
 }
 
 PlaybackCoordinator::~PlaybackCoordinator() {
@@ -58,9 +47,10 @@ PlaybackCoordinator::~PlaybackCoordinator() {
   player.OnGrabImage = nullptr;
   view_.Form.OnClose = nullptr;
   view_.OpenDialog1.OnShow = nullptr;
+  view_.FailureBar.OnClose = nullptr;
 }
 
-void PlaybackCoordinator::AttachMemory(PlaybackObserver* memory) { memory_ = memory; }
+void PlaybackCoordinator::AttachMemory(PlaybackMemory* memory) { memory_ = memory; }
 
 PlaybackSubscription PlaybackCoordinator::Watch(PlaybackObserver& observer) {
   observers_->push_back(&observer);
@@ -110,6 +100,8 @@ void PlaybackCoordinator::UseScreenshotFolder(const ScreenshotFolder& folder) {
 
 void PlaybackCoordinator::PlayFiles(std::vector<std::string> files) {
   queue_.Replace(std::move(files));
+  // A new list starts a new count of failures; those shown stay until its first file plays.
+  failures_.Clear();
   if (auto first = queue_.Current()) Start(*first);
 }
 
@@ -123,14 +115,25 @@ void PlaybackCoordinator::PlayPrevious() {
   if (auto previous = queue_.Previous()) Start(*previous);
 }
 
+void PlaybackCoordinator::PlayAgain() {
+  const player::TMPlayerControl& player = view_.MPlayerControl1;
+  const std::string file = player.Filename();
+  if (file.empty() || view_.MPlayerControl1.IsRunning()) return;
+  // Asked for again, the file starts a new count of failures, as a new list does.
+  failures_.Clear();
+  Start(file, StartAt::Beginning);
+}
+
 // ---- A run, from its start to its end ----
 
-void PlaybackCoordinator::Start(const std::string& file) {
+void PlaybackCoordinator::Start(const std::string& file, StartAt at) {
   player::TMPlayerControl& player = view_.MPlayerControl1;
   // A running player is stopped first (its end is told as one the user asked for), so that setting
   // the name only stores it (a running player would be sent a load command instead) and Play starts
   // a fresh player on it.
   player.Stop();
+  from_beginning_ = at == StartAt::Beginning;
+  silent_.RunStarting();
   player.SetFilename(file);
   // Before Play: it hands the player's command line to OnFeedback, the first line of the new run.
   features_.RunStarting(file);
@@ -138,16 +141,38 @@ void PlaybackCoordinator::Start(const std::string& file) {
   player.Play();
 }
 
+bool PlaybackCoordinator::StopIfSilent() {
+  const SilentRun verdict = silent_.Verdict();
+  if (verdict == SilentRun::No) return false;
+  stopped_silent_ = verdict;
+  stopped_words_ = silent_.Words();
+  // Its end comes at once, and is told as a failure.
+  view_.MPlayerControl1.Stop();
+  return true;
+}
+
 void PlaybackCoordinator::PlaybackStarted() {
   const std::string file = view_.MPlayerControl1.Filename();
+  // A file MPlayer found broken plays something else than its content: it is not announced at all.
+  silent_.PlaybackStarted();
+  if (StopIfSilent()) return;
+  // The failures of the list stay shown while the rest of it plays; those of an earlier list go.
+  if (failures_.Empty()) view_.FailureBar.Dismiss();
   display_.ShowPlaybackStarted();
   features_.PlayerStarted();
   // Last: it may move the player to where the file was left, and show that position at once.
-  if (memory_) memory_->PlaybackStarted(file);
+  if (memory_) {
+    if (from_beginning_)
+      memory_->PlaybackStartedFromBeginning(file);
+    else
+      memory_->PlaybackStarted(file);
+  }
   TellObservers([&](PlaybackObserver& o) { o.PlaybackStarted(file); });
 }
 
 void PlaybackCoordinator::Polled(float position) {
+  silent_.Polled(view_.MPlayerControl1.Paused());
+  if (StopIfSilent()) return;
   volume_.PlayerReported();
   features_.PlayerPolled();
   display_.ShowPosition(position);
@@ -156,20 +181,39 @@ void PlaybackCoordinator::Polled(float position) {
 }
 
 void PlaybackCoordinator::OutputRead(const std::vector<std::string>& lines) {
+  silent_.Take(lines);
   features_.OutputRead(lines);
   TellObservers([&](PlaybackObserver& o) { o.OutputRead(lines); });
 }
 
 void PlaybackCoordinator::ErrorRead(const std::vector<std::string>& lines) {
+  silent_.Take(lines);
   features_.ErrorRead(lines);
   TellObservers([&](PlaybackObserver& o) { o.ErrorRead(lines); });
 }
 
 void PlaybackCoordinator::ImageGrabbed(const std::string& file) { features_.ImageGrabbed(file); }
 
+void PlaybackCoordinator::TellFailure(const std::string& file, const player::TPlayerEnd& end, SilentRun silent,
+                                      const std::string& silentWords) {
+  RunFacts facts;
+  facts.Silent = silent;
+  facts.SilentWords = silentWords;
+  // MPlayer says nothing about an empty file or a folder: the file itself is looked at, once per end.
+  if (!end.Requested && !end.PlaybackBegan) facts.File = LookAtFile(file);
+  std::optional<PlaybackFailure> failure = DescribePlaybackFailure(file, end, facts);
+  if (!failure) return;
+  std::fprintf(stderr, "%s\n", failure->StandardErrorLine().c_str());
+  std::fflush(stderr);
+  failures_.Add(std::move(*failure));
+  view_.FailureBar.ShowMessage(failures_.Text() + "\n" + kPlayerLogHint, toolkit::TMessageKind::Error,
+                               {kShowPlayerLog, [this] { features_.OpenPlayerLog(); }});
+}
+
 void PlaybackCoordinator::Ended() {
   const player::TPlayerEnd end = view_.MPlayerControl1.LastEnd();
   const std::string file = view_.MPlayerControl1.Filename();
+  const SilentRun silent = std::exchange(stopped_silent_, SilentRun::No);
   // First, while the ended file and its last position are still known.
   if (memory_) memory_->RunEnded(file, end);
   display_.ShowPlaybackStopped();
@@ -179,12 +223,12 @@ void PlaybackCoordinator::Ended() {
   if (!closing) {
     features_.PlayerStopped();
     // Whatever started the player: a failed end is told here.
-    TellPlaybackFailure(view_.FailureBar, file, end);
+    TellFailure(file, end, silent, stopped_words_);
   }
   TellObservers([&](PlaybackObserver& o) { o.RunEnded(file, end); });
-  // A file that ended by itself (its media's end, or a failure) makes way for the next of the list;
-  // a stop the user asked for does not.
-  if (!end.Requested && !closing) PlayNext();
+  // A file that ended by itself (its media's end, or a failure) makes way for the next of the list,
+  // and so does one the window stopped because it played nothing; a stop the user asked for does not.
+  if ((!end.Requested || silent != SilentRun::No) && !closing) PlayNext();
 }
 
 // ---- The window ----

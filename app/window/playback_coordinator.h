@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "app/logic/play_queue.h"
+#include "app/logic/playback_failure.h"
+#include "app/logic/silent_playback.h"
 #include "app/storage/screenshot_folder.h"
 #include "app/window/playback_observer.h"
 #include "app/window/window_view.h"
 
 namespace app {
+
+// The caption of the failure bar's button that opens MPlayer's log.
+inline constexpr const char* kShowPlayerLog = "Journal de MPlayer";
 
 class PlayerFeatures;
 class VolumeControl;
@@ -36,7 +41,12 @@ class PlaybackCoordinator {
   // The next / previous file of the list, when there is one.
   void PlayNext();
   void PlayPrevious();
+  // The file last played, again from its beginning, when no player runs any more (it ended by itself,
+  // failed or died); nothing before the first file or while a player runs. The list stays as it is.
+  void PlayAgain();
   const PlayQueue& Queue() const { return queue_; }
+  // The failures of the current list, as the failure bar shows them.
+  const ListFailures& Failures() const { return failures_; }
 
   // Screenshots go to `folder`, which becomes the working directory that every player started from
   // now on inherits; the open dialog keeps starting in the folder the program started in.
@@ -44,13 +54,20 @@ class PlaybackCoordinator {
 
   // What the program remembers between runs; null to let go of it. Its place in the order is fixed:
   // last at a run's start and at each poll, first at a run's end, while the ended file is known.
-  void AttachMemory(PlaybackObserver* memory);
+  void AttachMemory(PlaybackMemory* memory);
   // A watcher from outside the window, called after the window's parts (watchers in the order they
   // began), for as long as the subscription lives.
   [[nodiscard]] PlaybackSubscription Watch(PlaybackObserver& observer);
 
  private:
-  void Start(const std::string& file);
+  enum class StartAt { Remembered, Beginning };
+  void Start(const std::string& file, StartAt at = StartAt::Remembered);
+  // Stops a run that plays nothing, to be told as a failure; returns whether it did.
+  bool StopIfSilent();
+  // A failed end is told in the failure bar, with the other failures of the list, and once on
+  // standard error; nothing for an end that is no failure.
+  void TellFailure(const std::string& file, const player::TPlayerEnd& end, SilentRun silent,
+                   const std::string& silentWords);
   void PlaybackStarted();
   void Polled(float position);
   void OutputRead(const std::vector<std::string>& lines);
@@ -66,9 +83,16 @@ class PlaybackCoordinator {
   PlaybackDisplay& display_;
   PlayerFeatures& features_;
   VolumeControl& volume_;
-  PlaybackObserver* memory_ = nullptr;
+  PlaybackMemory* memory_ = nullptr;
   std::shared_ptr<PlaybackSubscription::ObserverList> observers_;
   PlayQueue queue_;
+  ListFailures failures_;
+  SilentPlaybackWatch silent_;
+  // The run being started is to start from its beginning, not where its file was left.
+  bool from_beginning_ = false;
+  // Why the window stopped the run that is ending, while its end is told.
+  SilentRun stopped_silent_ = SilentRun::No;
+  std::string stopped_words_;
   // Where the open dialog starts while no file has been chosen in this run; empty: GTK's own choice.
   std::string open_start_folder_;
 };

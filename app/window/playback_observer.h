@@ -37,6 +37,18 @@ class PlaybackObserver {
   ~PlaybackObserver() = default;
 };
 
+// What the program remembers between runs, as the coordinator calls it at its fixed places: a watcher
+// that, when playback starts, may move the player to where the file was left.
+class PlaybackMemory : public PlaybackObserver {
+ public:
+  // Playback started of a run the user asked to start from its beginning (Play after the file's end
+  // or its player's death): noted as PlaybackStarted notes it, without moving the player.
+  virtual void PlaybackStartedFromBeginning(const std::string& file) = 0;
+
+ protected:
+  ~PlaybackMemory() = default;
+};
+
 // Keeps an observer watching for as long as it lives: destroying it stops the calls. It may outlive
 // what it watches, and then does nothing.
 class PlaybackSubscription {

@@ -9,7 +9,8 @@ namespace app {
 
 PlayerFeatures::PlayerFeatures(const WindowView& view)
     : view_(view), media_info_window_(kMediaInfoTitle, 420, 200, false), log_window_(kPlayerLogTitle, 640, 360, true) {
-  // At the right end of the top bar, after "00:01:00,000"; empty while speed and looping are normal.
+  // At the right end of the top bar, after "00:01:00,000"; empty while speed and looping are normal
+  // and the player is not paused.
   mode_label_ = view_.Form.Make<toolkit::TLabel>();
   mode_label_->Name = "LbModes";
   mode_label_->ParentColor = false;
@@ -63,7 +64,9 @@ void PlayerFeatures::ToggleLoop() {
 }
 
 void PlayerFeatures::ShowModes() {
-  const std::string text = Player().IsRunning() ? PlaybackModeText(Player().Rate(), LoopIsOn(Player().Loop())) : "";
+  player::TMPlayerControl& player = Player();
+  const std::string text =
+      player.IsRunning() ? PlaybackModeText(player.Rate(), LoopIsOn(player.Loop()), player.Paused()) : "";
   if (text != mode_label_->Caption()) mode_label_->SetCaption(text);
 }
 

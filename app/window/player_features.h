@@ -51,6 +51,8 @@ class PlayerFeatures {
   void ImageGrabbed(const std::string& file);
   void PlayerStopped();
 
+  // The modes label shows the speed, looping and pause as the player view has them now.
+  void ShowModes();
   toolkit::TLabel* ModeLabel() const { return mode_label_; }
   toolkit::TMessageBar* NoticeBar() const { return notice_bar_; }
   const PlayerLog& Log() const { return log_; }
@@ -59,7 +61,6 @@ class PlayerFeatures {
 
  private:
   player::TMPlayerControl& Player();
-  void ShowModes();
   void ShowMediaInfo();
   void ShowLog();
 

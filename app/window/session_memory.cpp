@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "app/logic/glib_memory.h"
+#include "app/logic/time_text.h"
 #include "app/window/main_form.h"
 #include "app/window/playback_coordinator.h"
+#include "app/window/player_features.h"
 #include "app/window/recent_files.h"
 #include "app/window/volume_control.h"
 #include "toolkit/open_dialog.h"
@@ -78,18 +80,40 @@ void SessionMemory::ApplySettings() {
   if (settings_.OpenFilterIndex) form_.OpenDialog1->FilterIndex = *settings_.OpenFilterIndex;
 }
 
-void SessionMemory::PlaybackStarted(const std::string& file) {
-  player::TMPlayerControl& player = *form_.MPlayerControl1;
+void SessionMemory::NotePlaying(const std::string& file) {
   playing_file_ = file;
   last_position_ = 0.0;
-  length_ = player.Duration();
+  length_ = form_.MPlayerControl1->Duration();
   AddToRecentFiles(playing_file_);
+}
+
+void SessionMemory::PlaybackStartedFromBeginning(const std::string& file) { NotePlaying(file); }
+
+void SessionMemory::PlaybackStarted(const std::string& file) {
+  player::TMPlayerControl& player = *form_.MPlayerControl1;
+  NotePlaying(file);
   const auto left_at = positions_.Find(playing_file_);
   if (!left_at || !WorthResuming(*left_at, length_)) return;
-  player.SetPosition(static_cast<float>(*left_at));
+  // Never after the remembered time: what was seen last is seen again.
+  player.SetPositionAtOrBefore(static_cast<float>(*left_at));
   last_position_ = *left_at;
   // Shown at once, not only when the player has answered the next time query.
   form_.ShowPosition(static_cast<float>(*left_at));
+  // Said, with the way back to the beginning; the next file's start takes it away.
+  form_.Features().NoticeBar()->ShowMessage(kResumedAt + FormatWholeTime(*left_at), toolkit::TMessageKind::Info,
+                                            {kFromTheBeginning, [this] { FromTheBeginning(); }});
+}
+
+void SessionMemory::FromTheBeginning() {
+  player::TMPlayerControl& player = *form_.MPlayerControl1;
+  form_.Features().NoticeBar()->Dismiss();
+  if (!player.IsRunning()) {
+    form_.Playback().PlayAgain();
+    return;
+  }
+  player.SetPosition(0.0f);
+  last_position_ = 0.0;
+  form_.ShowPosition(0.0f);
 }
 
 void SessionMemory::Polled(float position) {

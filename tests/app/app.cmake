@@ -67,9 +67,10 @@ set_tests_properties(FullScreenTest.TheWindowFillsTheScreenWithoutBarsAndComesBa
   PROPERTIES LABELS "gtk" TIMEOUT 120)
 # --- End of main window. ---
 
-# --- Failed ends: MPlayer's reason in its recorded output, and the message built from an end. ---
+# --- Failed ends: MPlayer's reason in its recorded output, the message built from an end, a run that
+# plays nothing, the file as it is on disk, the failures of a list. ---
 add_executable(playback_failure_test ${CMAKE_CURRENT_LIST_DIR}/playback_failure_test.cpp)
-target_link_libraries(playback_failure_test PRIVATE vidmora_app_logic GTest::gtest_main)
+target_link_libraries(playback_failure_test PRIVATE vidmora_app_storage GTest::gtest_main)
 target_compile_definitions(playback_failure_test PRIVATE VIDMORA_END_DATA="${VIDMORA_TEST_DATA}/end")
 vidmora_gtests(playback_failure_test LABEL unit)
 # --- End of failed ends. ---
@@ -91,3 +92,12 @@ target_compile_definitions(player_features_mplayer_test PRIVATE VIDMORA_CLIPS="$
   VIDMORA_SOUND_ONLY="${CMAKE_SOURCE_DIR}/tests/data/media/audio5.ogg")
 add_dependencies(player_features_mplayer_test vidmora_test_clips)
 vidmora_gtests(player_features_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
+
+# Playing a file again, and a file resumed where it was left, with the real MPlayer and the window's
+# memory; the recent files go to a folder of the build.
+add_executable(replay_resume_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/replay_resume_mplayer_test.cpp)
+target_link_libraries(replay_resume_mplayer_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main)
+target_compile_definitions(replay_resume_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
+add_dependencies(replay_resume_mplayer_test vidmora_test_clips)
+vidmora_gtests(replay_resume_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180
+  ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/replay_resume_data")

@@ -33,7 +33,7 @@ using testsupport::Pixels;
 using testsupport::WaitUntil;
 
 // Open a clip, watch it play, pause it, step around while paused, drag the track bar, let it play to
-// its end, open it again and close the window while it plays.
+// its end, play it again with Space, open it again and close the window while it plays.
 TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
   Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP);
   ASSERT_TRUE(session.FindWindow()) << "the program showed no window titled \"" << kProduct << "\"";
@@ -77,10 +77,12 @@ TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
     EXPECT_TRUE(e2e::SavePng(w.Client, std::string(dir) + "/playing.png"));
   }
 
-  // Play/Pause: the picture stands still while MPlayer stays and the title keeps the path.
+  // Play/Pause: the picture stands still while MPlayer stays and the title keeps the path; the top
+  // bar says "pause".
   ASSERT_TRUE(session.Click(w.Play()));
   ASSERT_TRUE(Session::WaitForStill([&] { return session.View(); }, 800ms))
       << "the picture kept moving after Play/Pause";
+  EXPECT_TRUE(WaitUntil([&] { return session.ModeShows("pause"); })) << "the pause is not shown";
   const Pixels pausedPicture = session.View();
   EXPECT_EQ(session.MPlayer(), firstPlayer);
   EXPECT_EQ(session.Title(), session.Clip());
@@ -160,6 +162,18 @@ TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
     EXPECT_TRUE(*exit == "ExitStatus=0" || *exit == "ExitStatus=-1") << *exit;
   }
   EXPECT_TRUE(session.LengthShows(lengthText)) << "the labels keep their last values";
+  EXPECT_FALSE(session.ModeShows("pause"));
+
+  // Space after the end: the same clip again, from its beginning, in a new MPlayer.
+  e2e::Focus(session.Xid());
+  ASSERT_TRUE(e2e::Keys("space"));
+  ASSERT_TRUE(WaitUntil([&] { return session.Title() == session.Clip(); })) << "Space did not play the clip again";
+  const pid_t againPlayer = session.MPlayer();
+  ASSERT_NE(againPlayer, 0);
+  EXPECT_NE(againPlayer, firstPlayer);
+  ASSERT_TRUE(session.WaitForMovingPicture());
+  EXPECT_TRUE(WaitUntil([&] { return session.PositionShown(1.5) >= 0.0; }))
+      << "the clip did not play again from its beginning";
 
   // Open the same file again; close the window while it plays: the program ends with 0 and takes
   // its MPlayer with it.

@@ -21,11 +21,13 @@
 #include "app/window/everyday_controls.h"
 #include "app/window/main_form.h"
 #include "app/window/playback_coordinator.h"
+#include "app/window/player_features.h"
 #include "app/window/volume_control.h"
 #include "tests/app/playback_watch.h"
 #include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
+#include "tests/support/stderr_capture.h"
 
 namespace {
 
@@ -195,7 +197,10 @@ TEST_F(EverydayMPlayerTest, ScaleWheelAndMuteFollowMPlayersAnswersWithPulseAndAl
   EXPECT_TRUE(window_->Errors.empty());
 }
 
+// Every failure of the list stays readable while the rest of it plays, and after; each is said once
+// on standard error; another list starts a new count.
 TEST_F(EverydayMPlayerTest, AFailingFileInTheMiddleDoesNotStopTheList) {
+  testsupport::StderrCapture stderrFile;
   TempDir dir;
   const std::string first = std::string(VIDMORA_CLIPS) + "/clip3.avi";
   const std::string missing = dir.File("missing clip.avi");
@@ -205,7 +210,11 @@ TEST_F(EverydayMPlayerTest, AFailingFileInTheMiddleDoesNotStopTheList) {
   ASSERT_EQ(symlink(first.c_str(), last.c_str()), 0);
 
   std::vector<std::string> played, ended;
-  watch_->Started = [&](const std::string& file) { played.push_back(file); };
+  std::vector<std::string> shownWhilePlaying;  // the failure bar's text as each file started, when shown
+  watch_->Started = [&](const std::string& file) {
+    played.push_back(file);
+    shownWhilePlaying.push_back(form_->FailureBar->Visible() ? form_->FailureBar->Text() : "");
+  };
   watch_->Ended = [&](const std::string& file, const player::TPlayerEnd& end) {
     if (!end.Requested) ended.push_back(file);
   };
@@ -215,6 +224,32 @@ TEST_F(EverydayMPlayerTest, AFailingFileInTheMiddleDoesNotStopTheList) {
   EXPECT_EQ(played, (std::vector<std::string>{first, last}));
   EXPECT_FALSE(player_->IsRunning());
   EXPECT_EQ(form_->Caption(), app::kProductCaption);
+
+  const std::string bothFailures =
+      "2 fichiers n'ont pas pu être lus :\n« " + missing + " » : le fichier n'existe pas.\n« " + broken +
+      " » : ce n'est pas un fichier audio ou vidéo que MPlayer sait lire.\n" + app::kPlayerLogHint;
+  EXPECT_EQ(shownWhilePlaying, (std::vector<std::string>{"", bothFailures})) << "gone while the list went on";
+  ASSERT_TRUE(form_->FailureBar->Visible());
+  EXPECT_EQ(form_->FailureBar->Text(), bothFailures);
+  EXPECT_EQ(stderrFile.Count("Impossible de lire « " + missing + " » : le fichier n'existe pas.", true), 1);
+  EXPECT_EQ(stderrFile.Count("Impossible de lire « " + broken + " » : ", true), 1);
+  // MPlayer's own words, one click away (the log keeps the last two runs: the broken file's and the
+  // last clip's).
+  EXPECT_EQ(form_->FailureBar->ActionCaption(), app::kShowPlayerLog);
+  form_->FailureBar->RunAction();
+  EXPECT_TRUE(form_->Features().PlayerLogWindow().IsOpen());
+  EXPECT_NE(form_->Features().PlayerLogWindow().Text().find("LAVF_header: av_open_input_stream() failed"),
+            std::string::npos);
+
+  // Another list: its failure alone, and the bar stays until the user closes it.
+  form_->Playback().PlayFiles({broken});
+  ASSERT_TRUE(WaitUntil([&] { return ended.size() == 5; }));
+  EXPECT_EQ(form_->FailureBar->Text(), "Impossible de lire « " + broken +
+                                           " » : ce n'est pas un fichier audio ou vidéo que MPlayer sait lire.\n" +
+                                           app::kPlayerLogHint);
+  EXPECT_EQ(stderrFile.Count("Impossible de lire « " + broken + " » : ", true), 2);
+  gtk_info_bar_response(GTK_INFO_BAR(form_->FailureBar->Handle()), GTK_RESPONSE_CLOSE);
+  EXPECT_FALSE(form_->FailureBar->Visible());
   EXPECT_TRUE(window_->Errors.empty());
 }
 

@@ -14,6 +14,7 @@
 #include <gtk/gtk.h>
 
 #include "app/logic/time_text.h"
+#include "app/window/player_features.h"
 #include "app/window/volume_control.h"
 #include "tests/app/playback_watch.h"
 #include "tests/app/window_fixture.h"
@@ -309,8 +310,11 @@ TEST_F(MainFormTest, StepAndPauseButtonsSeekAndToggle) {
   Click(form_->BtReculer);  // within the first second: to 0, never below
   Click(form_->BtPlay);
   EXPECT_TRUE(player_->Paused());
+  // The modes label at the right of the top bar says so at once.
+  EXPECT_EQ(form_->Features().ModeLabel()->Caption(), "pause");
   Click(form_->BtPlay);
   EXPECT_FALSE(player_->Paused());
+  EXPECT_EQ(form_->Features().ModeLabel()->Caption(), "");
   Click(form_->BtAvancer);
 
   const std::vector<std::string> expected = {"pausing_keep seek 1.000 2",
@@ -420,10 +424,17 @@ TEST_F(MainFormTest, PlayingShowsTheFileItsLengthAndPositionWithoutSeekingBack) 
   EXPECT_EQ(fake.Commands(),
             (std::vector<std::string>{"pausing_keep seek 20.000 2", "pausing_keep_force volume 80 1"}));
 
-  // Ended: the buttons do nothing again.
-  Click(form_->BtPlay);
+  // Ended: the step button does nothing; Play starts the same file again, from its beginning.
   Click(form_->BtAvancer);
+  EXPECT_FALSE(player_->IsRunning());
+  EXPECT_EQ(fake.Starts().size(), 1u);
+  Click(form_->BtPlay);
+  EXPECT_TRUE(player_->IsRunning());
   EXPECT_FALSE(player_->Paused());
+  EXPECT_EQ(player_->Filename(), media);
+  ASSERT_TRUE(WaitUntil([&] { return after_play_.size() == 2; }));
+  EXPECT_EQ(after_play_[1].Caption, media);
+  EXPECT_EQ(fake.Starts().size(), 2u);
   EXPECT_EQ(after_stop_.size(), 1u);
   EXPECT_TRUE(window_->Errors.empty());
 }

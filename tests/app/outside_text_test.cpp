@@ -1,7 +1,6 @@
 // Text from outside the program in the main window and its two text windows, against a fake player: a
 // file name and a tag that are not UTF-8 show as GLib displays them, and a line of 10 MiB without a line
 // feed reaches MPlayer's log cut, with the window answering and the lines after it there.
-#include <sys/stat.h>
 
 #include <fstream>
 #include <list>

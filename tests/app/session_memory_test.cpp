@@ -27,6 +27,7 @@
 #include "app/logic/resume_positions.h"
 #include "app/window/everyday_controls.h"
 #include "app/window/main_form.h"
+#include "app/window/player_features.h"
 #include "app/window/volume_control.h"
 #include "tests/app/playback_watch.h"
 #include "tests/app/window_fixture.h"
@@ -240,6 +241,11 @@ TEST_F(SessionMemoryTest, AFileStartsWhereItWasLeftShowsItAtOnceAndIsForgottenAt
   ASSERT_TRUE(WaitUntil([&] { return shown_on_play.has_value(); }));
   EXPECT_EQ(*shown_on_play, "00:00:30,000");
   EXPECT_EQ(form_->TrackBarVideo->Position(), 30);
+  // Said in the notice bar, with a button back to the beginning.
+  const toolkit::TMessageBar& notice = *form_->Features().NoticeBar();
+  EXPECT_TRUE(notice.Visible());
+  EXPECT_EQ(notice.Text(), "Reprise à 00:00:30");
+  EXPECT_EQ(notice.ActionCaption(), "Depuis le début");
   ASSERT_TRUE(WaitUntil([&] { return form_->LbPos->Caption() == "00:00:40,000"; }));
 
   // Stopped at 40 s: remembered there, first.

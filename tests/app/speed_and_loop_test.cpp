@@ -42,11 +42,16 @@ TEST(PlaybackModeText, ShowsOnlyWhatIsNotNormal) {
   struct Case {
     float rate;
     bool looping;
+    bool paused;
     const char* text;
   };
-  for (const Case& c : {Case{1.0f, false, ""}, Case{1.5f, false, "×1.50"}, Case{0.909f, false, "×0.91"},
-                        Case{100.0f, false, "×100.00"}, Case{1.0f, true, "boucle"}, Case{0.1f, true, "×0.10  boucle"}})
-    EXPECT_EQ(app::PlaybackModeText(c.rate, c.looping), c.text) << c.rate << " " << c.looping;
+  for (const Case& c : {Case{1.0f, false, false, ""}, Case{1.5f, false, false, "×1.50"},
+                        Case{0.909f, false, false, "×0.91"}, Case{100.0f, false, false, "×100.00"},
+                        Case{1.0f, true, false, "boucle"}, Case{0.1f, true, false, "×0.10  boucle"},
+                        Case{1.0f, false, true, "pause"}, Case{1.5f, false, true, "×1.50  pause"},
+                        Case{1.0f, true, true, "boucle  pause"}, Case{0.909f, true, true, "×0.91  boucle  pause"}})
+    EXPECT_EQ(app::PlaybackModeText(c.rate, c.looping, c.paused), c.text)
+        << c.rate << " " << c.looping << " " << c.paused;
 }
 
 TEST(PlaybackModeText, WritesAFullStopWhateverTheLocale) {

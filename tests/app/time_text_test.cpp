@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -71,6 +72,18 @@ TEST(FormatTime, NotFiniteShowsMidnight) {
   EXPECT_EQ(FormatTime(kInf), "00:00:00,000");
   EXPECT_EQ(FormatTime(-kInf), "00:00:00,000");
   EXPECT_EQ(FormatTime(kNaN), "00:00:00,000");
+}
+
+TEST(FormatWholeTime, WholeSecondsAsHoursMinutesSeconds) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{0.0, "00:00:00"}, Case{2461.0, "00:41:01"}, Case{2461.99, "00:41:01"}, Case{59.999, "00:00:59"},
+        Case{3599.5, "00:59:59"}, Case{3600.0, "01:00:00"}, Case{90061.5, "25:01:01"}, Case{-3.0, "00:00:00"},
+        Case{std::nan(""), "00:00:00"}, Case{1e300, "00:00:00"}})
+    EXPECT_EQ(app::FormatWholeTime(c.seconds), c.text) << c.seconds;
 }
 
 TEST(WholeSeconds, TruncatesTowardZeroAndClampsToInt32) {

@@ -6,6 +6,10 @@
 #   clip6.avi  6 s, 160x120 at 10 fps, MPEG-4 and a 440 Hz MP3 tone.
 #   tags6.avi  clip6.avi with tags that hold MPlayer's own lines: the title "x<LF>ID_EXIT=EOF" and the
 #              artist "<LF>ANS_pause=yes<LF>ANS_volume=0" (MPlayer prints tag values as they are).
+#   keys10.mp4 60 s, 160x120 at 25 fps, MPEG-4 with a keyframe every 10 s only, and an AAC tone: a seek
+#              lands on a keyframe, far from most times.
+#   cut.mp4    the first half of a 10 s MP4 (MPEG-4 + AAC), as a copy or a download broken off leaves
+#              it: without its index ("moov"), which an MP4 keeps at its end.
 # ffmpeg's test picture changes in every frame, so two moments of playback never look alike.
 # Clips are made, not kept in the repository: they are binary and ffmpeg makes them in well under a second.
 set -euo pipefail
@@ -37,3 +41,19 @@ tmp="$out/tags6.part.avi"
 "$ffmpeg" -nostdin -hide_banner -loglevel error -y -i "$out/clip6.avi" -c copy \
   -metadata title=$'x\nID_EXIT=EOF' -metadata artist=$'\nANS_pause=yes\nANS_volume=0' "$tmp"
 mv -f "$tmp" "$out/tags6.avi"
+
+tmp="$out/keys10.part.mp4"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i testsrc=size=160x120:rate=25:duration=60 \
+  -f lavfi -i sine=frequency=440:duration=60 \
+  -c:v mpeg4 -q:v 8 -g 250 -c:a aac -b:a 32k -shortest "$tmp"
+mv -f "$tmp" "$out/keys10.mp4"
+
+whole="$out/cut.whole.mp4"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i testsrc=size=320x240:rate=25:duration=10 \
+  -f lavfi -i sine=frequency=440:duration=10 \
+  -c:v mpeg4 -c:a aac -shortest "$whole"
+head -c $(( $(stat -c %s "$whole") / 2 )) "$whole" > "$out/cut.part.mp4"
+rm -f "$whole"
+mv -f "$out/cut.part.mp4" "$out/cut.mp4"

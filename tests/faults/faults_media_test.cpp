@@ -32,7 +32,7 @@ class UnplayableMedia : public WindowTest, public testing::WithParamInterface<Me
 TEST_P(UnplayableMedia, TheControlGoesBackToIdleAndTheWindowShowsNoPlayback) {
   const MediaCase& c = GetParam();
   TempDir folder;
-  const auto [file, reason] = PrepareUnplayable(c.Kind, folder, *Control);
+  const auto [file, reason, why] = PrepareUnplayable(c.Kind, folder, *Control);
 
   const pid_t pid = Open(file);
   ASSERT_NE(pid, 0);

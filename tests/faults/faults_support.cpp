@@ -30,15 +30,17 @@ UnplayableFile PrepareUnplayable(Media kind, const testsupport::TempDir& folder,
     case Media::NotMedia: {
       const std::string file = folder.File("notes.avi");
       std::ofstream(file) << "These are notes, not a film.\n";
-      return {file, "LAVF_header: av_open_input_stream() failed"};
+      return {file, "LAVF_header: av_open_input_stream() failed",
+              "ce n'est pas un fichier audio ou vidéo que MPlayer sait lire."};
     }
     case Media::Missing: {
       const std::string file = folder.File("chosen then deleted.avi");
-      return {file, "File not found: '" + file + "'"};
+      return {file, "File not found: '" + file + "'", "le fichier n'existe pas."};
     }
     case Media::SoundWithoutOutput:
       control.SetStartArguments(control.StartArguments() + kNoSoundOutput);
-      return {ToneClip(), "Could not open/initialize audio device -> no sound."};
+      return {ToneClip(), "Could not open/initialize audio device -> no sound.",
+              "le fichier n'a que du son, et aucune sortie son n'a pu être ouverte."};
   }
   return {};
 }

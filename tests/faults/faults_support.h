@@ -43,6 +43,7 @@ enum class Media { NotMedia, Missing, SoundWithoutOutput };
 struct UnplayableFile {
   std::string File;
   std::string Reason;  // the line MPlayer writes on standard error to say why
+  std::string Why;     // what the window says of it
 };
 // Makes the file in `folder` (for sound alone, gives the control a sound output that cannot open).
 UnplayableFile PrepareUnplayable(Media kind, const testsupport::TempDir& folder, player::TMPlayerControl& control);

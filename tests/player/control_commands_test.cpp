@@ -121,6 +121,11 @@ TEST_F(ControlCommands, EachCommandWritesItsLineAndStoresItsValue) {
        [](TMPlayerControl& c) { c.SetPosition(12.3456f); },
        {"pausing_keep seek 12.346 2"},
        [](TMPlayerControl& c) { EXPECT_EQ(c.Position(), 12.3456f); }},
+      // An absolute seek lands on the next key frame, a backward relative one on the last before.
+      {"PositionAtOrBefore 45",
+       [](TMPlayerControl& c) { c.SetPositionAtOrBefore(45.0f); },
+       {"pausing_keep seek 45.000 2", "pausing_keep seek -1.000 0"},
+       [](TMPlayerControl& c) { EXPECT_EQ(c.Position(), 45.0f); }},
       {"GrabImage", [](TMPlayerControl& c) { c.GrabImage(); }, {"pausing_keep_force screenshot 0"}},
       {"an empty command", [](TMPlayerControl& c) { c.SendPlayerCommand(""); }, {}},
       {"PAUSE in capitals", [](TMPlayerControl& c) { c.SendPlayerCommand("PAUSE"); }, {"PAUSE"}},
@@ -154,7 +159,7 @@ TEST_F(ControlCommands, EachCommandWritesItsLineAndStoresItsValue) {
   }
   EXPECT_EQ(PositionDebugLines(DebugLines()),
             (std::vector<std::string>{"Set Position to  0.000", "Get Position 0.000", "Set Position to  12.346",
-                                      "Get Position 12.346"}));
+                                      "Get Position 12.346", "Set Position to  45.000", "Get Position 45.000"}));
 }
 
 TEST_F(ControlCommands, WithoutPlayerOnlyFilenameLoopAndVolumeStore) {
@@ -180,6 +185,7 @@ TEST_F(ControlCommands, WithoutPlayerOnlyFilenameLoopAndVolumeStore) {
     Control->SetPaused(!paused);
     Control->SetRate(3.0f);
     Control->SetPosition(9.0f);
+    Control->SetPositionAtOrBefore(9.0f);
     Control->GrabImage();
     Control->SendPlayerCommand("pause");
 

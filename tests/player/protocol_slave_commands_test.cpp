@@ -107,6 +107,7 @@ TEST(CommandTextTest, NumbersAreWrittenAsMPlayerReadsThem) {
   EXPECT_EQ(player::SeekCommand(0.0f), "pausing_keep seek 0.000 2");
   EXPECT_EQ(player::SeekCommand(12.3456f), "pausing_keep seek 12.346 2");
   EXPECT_EQ(player::SeekCommand(2.0f), "pausing_keep seek 2.000 2");
+  EXPECT_EQ(player::RelativeSeekCommand(-1.0f), "pausing_keep seek -1.000 0");
 }
 
 TEST(CommandTextTest, FixedCommandsGetTheirLines) {

@@ -16,6 +16,7 @@ vidmora_gtests(toolkit_component_test LABEL unit)
 add_executable(toolkit_widgets_test
   ${CMAKE_CURRENT_LIST_DIR}/layout_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/messages_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_bar_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/track_bar_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/application_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/open_dialog_test.cpp
