@@ -105,10 +105,13 @@ void TForm1::BuildComponents() {
   Place(*LbDuree, *Panel2, 548, 1, 51, 48, TAlign::alRight);
   LbDuree->SetCaption("LbDuree");
 
-  // Min 0, Max 10 and Position 0 are the track bar's own defaults.
+  // Min 0, Max 10 and Position 0 are the track bar's own defaults. It widens with the window, its
+  // left end staying put and its right end keeping its distance to the window's right edge, so that
+  // a pixel stands for less time in a wider window.
   TrackBarVideo = Make<toolkit::TTrackBar>();
   TrackBarVideo->Name = "TrackBarVideo";
   Place(*TrackBarVideo, *Panel2, 76, 8, 448, 40);
+  TrackBarVideo->SetAnchors({toolkit::TAnchorKind::akLeft, toolkit::TAnchorKind::akTop, toolkit::TAnchorKind::akRight});
   AttachTrackBarChange();
 
   Panel3 = Make<toolkit::TPanel>();

@@ -275,29 +275,44 @@ TEST(MainFormCreation, StoredValuesHoldUntilFormCreateRuns) {
   EXPECT_EQ(toolkit::ParseFilter(form->OpenDialog1->Filter).size(), 2u);
 }
 
-TEST_F(MainFormTest, ResizingTheWindowResizesOnlyTheMiddleArea) {
+// The bars keep their heights and the buttons their places; the middle area takes the new size, and
+// the track bar widens and narrows with the window: its left end stays, its right end keeps its 76
+// pixels to the window's right edge, where the length label stays, and no time label covers it.
+TEST_F(MainFormTest, ResizingTheWindowResizesTheMiddleAreaAndTheTrackBarsLength) {
   form_->Show();
-  gtk_window_resize(GTK_WINDOW(form_->Handle()), 800, 500);
-  ASSERT_TRUE(WaitUntil([&] { return form_->Width() == 800 && form_->Height() == 500; }))
-      << form_->Width() << "x" << form_->Height();
-
+  form_->LbPos->SetCaption("88:88:88,888");
+  form_->LbDuree->SetCaption("88:88:88,888");
   auto bounds = [](const toolkit::TControl* c) {
     return std::vector<int>{c->Left(), c->Top(), c->Width(), c->Height()};
   };
-  EXPECT_EQ(bounds(form_->Panel1), (std::vector<int>{0, 0, 800, 50}));
-  EXPECT_EQ(bounds(form_->Panel2), (std::vector<int>{0, 450, 800, 50}));
-  EXPECT_EQ(bounds(form_->Panel3), (std::vector<int>{0, 50, 800, 400}));
-  EXPECT_EQ(bounds(player_), (std::vector<int>{1, 1, 798, 398}));
-  EXPECT_EQ(bounds(form_->BtOuvrir), (std::vector<int>{4, 12, 75, 25}));
-  EXPECT_EQ(bounds(form_->BtPosition), (std::vector<int>{432, 12, 75, 25}));
-  EXPECT_EQ(bounds(form_->TrackBarVideo), (std::vector<int>{76, 8, 448, 40}));
-  EXPECT_EQ(form_->LbPos->Left(), 1);
-  EXPECT_EQ(form_->LbDuree->Left() + form_->LbDuree->Width(), 799);
-  EXPECT_EQ(form_->LbDuree->Height(), 48);
+  // The narrow size is near the window's smallest.
+  const struct { int width, height; } sizes[] = {{800, 500}, {520, 260}, {600, 300}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    gtk_window_resize(GTK_WINDOW(form_->Handle()), size.width, size.height);
+    ASSERT_TRUE(WaitUntil([&] { return form_->Width() == size.width && form_->Height() == size.height; }))
+        << form_->Width() << "x" << form_->Height();
+    const int w = size.width, h = size.height;
+    EXPECT_EQ(bounds(form_->Panel1), (std::vector<int>{0, 0, w, 50}));
+    EXPECT_EQ(bounds(form_->Panel2), (std::vector<int>{0, h - 50, w, 50}));
+    EXPECT_EQ(bounds(form_->Panel3), (std::vector<int>{0, 50, w, h - 100}));
+    EXPECT_EQ(bounds(player_), (std::vector<int>{1, 1, w - 2, h - 102}));
+    EXPECT_EQ(bounds(form_->BtOuvrir), (std::vector<int>{4, 12, 75, 25}));
+    EXPECT_EQ(bounds(form_->BtPosition), (std::vector<int>{432, 12, 75, 25}));
+    EXPECT_EQ(bounds(form_->TrackBarVideo), (std::vector<int>{76, 8, w - 152, 40}));
+    EXPECT_EQ(form_->LbPos->Left(), 1);
+    EXPECT_EQ(form_->LbDuree->Left() + form_->LbDuree->Width(), w - 1);
+    EXPECT_EQ(form_->LbDuree->Height(), 48);
+    EXPECT_LE(form_->LbPos->Left() + form_->LbPos->Width(), form_->TrackBarVideo->Left());
+    EXPECT_GE(form_->LbDuree->Left(), form_->TrackBarVideo->Left() + form_->TrackBarVideo->Width());
+    // The scale's widget gets the track bar's new length.
+    GtkWidget* bar = form_->TrackBarVideo->Handle();
+    EXPECT_TRUE(WaitUntil([&] { return bar->allocation.width == w - 152; })) << bar->allocation.width;
 
-  GtkWidget* view = player_->Handle();
-  EXPECT_TRUE(WaitUntil([&] { return view->allocation.width == 798 && view->allocation.height == 398; }))
-      << view->allocation.width << "x" << view->allocation.height;
+    GtkWidget* view = player_->Handle();
+    EXPECT_TRUE(WaitUntil([&] { return view->allocation.width == w - 2 && view->allocation.height == h - 102; }))
+        << view->allocation.width << "x" << view->allocation.height;
+  }
 }
 
 // ---- Handlers ----
