@@ -76,8 +76,41 @@ void TTrackBar::OnValueChanged(GtkAdjustment* adjustment, void* data) {
   });
 }
 
+// GTK 2 moves a range by a page on a left click in the trough and puts the thumb under the pointer on
+// a middle click, then drags it from there (unless the desktop's setting already gives the left button
+// that role). A left press beside the thumb is handed to GTK as a middle one, which GTK then treats
+// with its own geometry; a press on the thumb is left as it is, so dragging is untouched.
+gboolean TTrackBar::OnButtonPress(GtkWidget* widget, GdkEventButton* event, void* data) {
+  auto* bar = static_cast<TTrackBar*>(data);
+  if (!bar->jumps_on_click_ || event->button != 1) return FALSE;
+  GtkSettings* settings = gtk_widget_get_settings(widget);
+  gboolean primary_warps = FALSE;
+  // The setting came late in GTK 2.24's life.
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "gtk-primary-button-warps-slider"))
+    g_object_get(settings, "gtk-primary-button-warps-slider", &primary_warps, nullptr);
+  if (primary_warps) return FALSE;
+  // The thumb's ends, in the coordinates of the range's input window, which the press is given in.
+  gint thumb_start = 0, thumb_end = 0;
+  gtk_range_get_slider_range(GTK_RANGE(widget), &thumb_start, &thumb_end);
+  if (event->x >= thumb_start && event->x < thumb_end) return FALSE;
+  event->button = 2;
+  bar->press_handed_as_middle_ = true;
+  return FALSE;
+}
+
+gboolean TTrackBar::OnButtonRelease(GtkWidget* /*widget*/, GdkEventButton* event, void* data) {
+  auto* bar = static_cast<TTrackBar*>(data);
+  if (event->button != 1 || !bar->press_handed_as_middle_) return FALSE;
+  bar->press_handed_as_middle_ = false;
+  event->button = 2;
+  return FALSE;
+}
+
 void TTrackBar::ConnectStandardSignals(GtkWidget* top) {
   g_signal_connect(adjustment_, "value-changed", G_CALLBACK(OnValueChanged), this);
+  // Before GTK's own handlers, which read the button.
+  g_signal_connect(top, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  g_signal_connect(top, "button-release-event", G_CALLBACK(OnButtonRelease), this);
   // The adjustment belongs to the scale; forget it when the scale goes.
   g_signal_connect_swapped(top, "destroy", G_CALLBACK(+[](TTrackBar* bar) { bar->adjustment_ = nullptr; }), this);
 }
