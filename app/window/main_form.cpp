@@ -112,6 +112,8 @@ void TForm1::BuildComponents() {
   TrackBarVideo->Name = "TrackBarVideo";
   Place(*TrackBarVideo, *Panel2, 76, 8, 448, 40);
   TrackBarVideo->SetAnchors({toolkit::TAnchorKind::akLeft, toolkit::TAnchorKind::akTop, toolkit::TAnchorKind::akRight});
+  // A click goes to the moment under the pointer, as on any seek bar, not a page (a second) onwards.
+  TrackBarVideo->SetJumpsOnClick(true);
   AttachTrackBarChange();
 
   Panel3 = Make<toolkit::TPanel>();
