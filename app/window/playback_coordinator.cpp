@@ -132,6 +132,8 @@ void PlaybackCoordinator::Start(const std::string& file) {
   // a fresh player on it.
   player.Stop();
   player.SetFilename(file);
+  // The new player starts with the volume the window counts, beyond what the volume command takes.
+  volume_.RunStarting();
   // Before Play: it hands the player's command line to OnFeedback, the first line of the new run.
   features_.RunStarting(file);
   TellObservers([&](PlaybackObserver& o) { o.RunStarting(file); });
