@@ -1,5 +1,5 @@
-// The main window's keys, volume scale, wheel, list of files and drops on a real display, against a
-// fake player that records every line it is sent and, for the list, plays "files" that end by
+// The main window's keys, volume scale, wheel, text windows, list of files and drops on a real display,
+// against a fake player that records every line it is sent and, for the list, plays "files" that end by
 // themselves.
 #include "app/window/everyday_controls.h"
 
@@ -20,6 +20,7 @@
 
 #include "app/window/main_form.h"
 #include "app/window/playback_coordinator.h"
+#include "app/window/player_features.h"
 #include "app/window/volume_control.h"
 #include "tests/app/playback_watch.h"
 #include "tests/app/window_input.h"
@@ -338,6 +339,31 @@ TEST_F(EverydayControlsTest, VolumeStepsCountFromTheValueSetNotFromMPlayersRound
   EXPECT_NE(fake.Arguments().back().find("-volume 90 "), std::string::npos) << fake.Arguments().back();
   EXPECT_TRUE(player_->Mute());
   EXPECT_EQ(Scale().DisplayedText(), app::kMutedText);
+  EXPECT_TRUE(errors_.empty());
+}
+
+// ---- The text windows ----
+
+// "What is playing" and MPlayer's log belong to the window: transient for it, and Escape or Ctrl+W
+// closes each, not the main window.
+TEST_F(EverydayControlsTest, TheTextWindowsBelongToTheWindowAndCloseWithEscapeOrCtrlW) {
+  struct Case {
+    const char* what;
+    guint open;
+    toolkit::TTextWindow& window;
+    guint closeKey, closeState;
+  };
+  for (const Case& c : {Case{"Ctrl+I, Escape", GDK_i, form_->Features().MediaInfoWindow(), GDK_Escape, 0},
+                        Case{"Ctrl+L, Ctrl+W", GDK_l, form_->Features().PlayerLogWindow(), GDK_w, GDK_CONTROL_MASK}}) {
+    SCOPED_TRACE(c.what);
+    Press(*form_, c.open, GDK_CONTROL_MASK);
+    ASSERT_TRUE(c.window.IsOpen());
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(c.window.Window())), GTK_WINDOW(form_->Handle()));
+    ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(c.window.Window()); }));
+    windowinput::PressIn(c.window.Window(), c.closeKey, c.closeState);
+    EXPECT_FALSE(c.window.IsOpen());
+    EXPECT_TRUE(GTK_WIDGET_VISIBLE(form_->Handle()));
+  }
   EXPECT_TRUE(errors_.empty());
 }
 
