@@ -148,7 +148,9 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   SetCaption(kProductCaption);
   MPlayerControl1->SetVolume(150);
   MPlayerControl1->SetStartArguments("-vo x11 -zoom -fs");
-  OpenDialog1->Filter = std::string("Vidéo|") + kVideoPatterns + "|Audio|" + kAudioPatterns;
+  // Both kinds together, and any file (a film under another extension), after the two kinds.
+  OpenDialog1->Filter = std::string("Vidéo|") + kVideoPatterns + "|Audio|" + kAudioPatterns + "|Tous les médias|" +
+                        kVideoPatterns + ";" + kAudioPatterns + "|Tous les fichiers|*";
   const WindowView view = View();
   volume_ = std::make_unique<VolumeControl>(view);
   features_ = std::make_unique<PlayerFeatures>(view);

@@ -212,10 +212,14 @@ TEST_F(MainFormTest, ComponentsSitWhereTheLayoutPutsThem) {
   // The state before any file is opened, FormCreate's settings included.
   EXPECT_EQ(Displayed(), (Shown{kProduct, "LbPos", "LbDuree", 0, 10, 0}));
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(form_->Handle())), kProduct);
+  const std::string video =
+      "*.AVI;*.avi;*.WMV;*.wmv;*.MOV;*.mov;*.MKV;*.mkv;*.MP4;*.mp4;*.MPG;*.mpg;*.MPEG;*.mpeg;*.VOB;"
+      "*.vob;*.FLV;*.flv;*.WEBM;*.webm";
+  const std::string audio =
+      "*.MP3;*.mp3;*.AAC;*.aac;*.WAV;*.wav;*.WMA;*.wma;*.CDA;*.cda;"
+      "*.FLAC;*.flac;*.M4A;*.m4a;*.MID;*.mid;*.MKA;*.mka;*.OGG;*.ogg;*.APE;*.ape";
   EXPECT_EQ(form_->OpenDialog1->Filter,
-            "Vidéo|*.AVI;*.avi;*.WMV;*.wmv;*.MOV;*.mov;*.MKV;*.mkv;*.MP4;*.mp4;*.MPG;*.mpg;*.MPEG;*.mpeg;*.VOB;"
-            "*.vob;*.FLV;*.flv;*.WEBM;*.webm|Audio|*.MP3;*.mp3;*.AAC;*.aac;*.WAV;*.wav;*.WMA;*.wma;*.CDA;*.cda;"
-            "*.FLAC;*.flac;*.M4A;*.m4a;*.MID;*.mid;*.MKA;*.mka;*.OGG;*.ogg;*.APE;*.ape");
+            "Vidéo|" + video + "|Audio|" + audio + "|Tous les médias|" + video + ";" + audio + "|Tous les fichiers|*");
   EXPECT_EQ(form_->OpenDialog1->FilterIndex, 1);
   EXPECT_EQ(form_->OpenDialog1->FileName, "");
   EXPECT_EQ(player_->Volume(), 150);
@@ -272,7 +276,7 @@ TEST(MainFormCreation, StoredValuesHoldUntilFormCreateRuns) {
   EXPECT_EQ(form->Caption(), kProduct);
   EXPECT_EQ(form->MPlayerControl1->Volume(), 150);
   EXPECT_EQ(form->MPlayerControl1->StartArguments(), "-vo x11 -zoom -fs");
-  EXPECT_EQ(toolkit::ParseFilter(form->OpenDialog1->Filter).size(), 2u);
+  EXPECT_EQ(toolkit::ParseFilter(form->OpenDialog1->Filter).size(), 4u);
 }
 
 // The bars keep their heights and the buttons their places; the middle area takes the new size, and
@@ -532,6 +536,8 @@ TEST_F(MainFormTest, UnreadableJumpCaptionIsReportedAndLeavesThePlayerPausedWith
 struct DialogAnswer {
   std::string Pick;  // empty: cancel
   std::vector<std::string> FilterNames;
+  // For each entry, which of a film, a song and notes it lets through, separated by blanks.
+  std::vector<std::string> Accepted;
   std::string SelectedFilter;
   GtkWidget* Dialog = nullptr;
   int Attempts = 0;
@@ -541,9 +547,20 @@ struct DialogAnswer {
       Dialog = widget;
       Attempts = 0;
       FilterNames.clear();
+      Accepted.clear();
       GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(widget));
-      for (GSList* f = filters; f; f = f->next)
-        FilterNames.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+      for (GSList* f = filters; f; f = f->next) {
+        GtkFileFilter* filter = GTK_FILE_FILTER(f->data);
+        FilterNames.emplace_back(gtk_file_filter_get_name(filter));
+        std::string accepted;
+        for (const char* name : {"clip.MKV", "song.ogg", "notes.txt"}) {
+          GtkFileFilterInfo info{};
+          info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+          info.display_name = name;
+          if (gtk_file_filter_filter(filter, &info)) accepted += (accepted.empty() ? "" : " ") + std::string(name);
+        }
+        Accepted.push_back(accepted);
+      }
       g_slist_free(filters);
       GtkFileFilter* selected = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(widget));
       SelectedFilter = selected ? gtk_file_filter_get_name(selected) : "";
@@ -581,7 +598,9 @@ TEST_F(MainFormTest, OpenButtonRestartsThePlayerOnTheChosenFileAndCancelChangesN
   answer.Attach(*form_->OpenDialog1);
 
   Click(form_->BtOuvrir);  // cancelled before any file
-  EXPECT_EQ(answer.FilterNames, (std::vector<std::string>{"Vidéo", "Audio"}));
+  EXPECT_EQ(answer.FilterNames, (std::vector<std::string>{"Vidéo", "Audio", "Tous les médias", "Tous les fichiers"}));
+  EXPECT_EQ(answer.Accepted,
+            (std::vector<std::string>{"clip.MKV", "song.ogg", "clip.MKV song.ogg", "clip.MKV song.ogg notes.txt"}));
   EXPECT_EQ(answer.SelectedFilter, "Vidéo");
   EXPECT_FALSE(player_->IsRunning());
   EXPECT_EQ(player_->Filename(), "");
