@@ -11,6 +11,7 @@ TControl::~TControl() { SetParent(nullptr); }
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (width < 0) width = 0;
   if (height < 0) height = 0;
+  if (!following_parent_) RememberAnchorBase({left, top, left + width, top + height});
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
   const bool resized = width != width_ || height != height_;
   left_ = left;
@@ -32,6 +33,38 @@ void TControl::SetAlign(TAlign align) {
   RequestParentRealign();
 }
 
+void TControl::SetAnchors(const TAnchors& anchors) {
+  anchors_ = anchors;
+  RememberAnchorBase(BoundsRect());
+}
+
+void TControl::RememberAnchorBase(const TRect& bounds) {
+  anchor_base_ = bounds;
+  anchor_parent_width_ = parent_ ? parent_->Width() : 0;
+  anchor_parent_height_ = parent_ ? parent_->Height() : 0;
+}
+
+void TControl::FollowParentSize(int width, int height) {
+  if (align_ != TAlign::alNone || anchors_ == kDefaultAnchors) return;
+  // Each axis: a far side anchored alone moves the control, both sides stretch it; otherwise it stays.
+  auto follow = [](bool nearSide, bool farSide, int grown, int& start, int& length) {
+    if (!farSide) return;
+    if (nearSide)
+      length += grown;
+    else
+      start += grown;
+  };
+  int left = anchor_base_.Left, top = anchor_base_.Top;
+  int width_now = anchor_base_.Width(), height_now = anchor_base_.Height();
+  follow(anchors_.Contains(TAnchorKind::akLeft), anchors_.Contains(TAnchorKind::akRight), width - anchor_parent_width_,
+         left, width_now);
+  follow(anchors_.Contains(TAnchorKind::akTop), anchors_.Contains(TAnchorKind::akBottom),
+         height - anchor_parent_height_, top, height_now);
+  following_parent_ = true;
+  SetBounds(left, top, width_now, height_now);
+  following_parent_ = false;
+}
+
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
   if (parent_) {
@@ -43,6 +76,8 @@ void TControl::SetParent(TWinControl* parent) {
   }
   if (parent) {
     parent_ = parent;
+    // The distances to the new parent's sides are the ones anchors keep.
+    RememberAnchorBase(BoundsRect());
     parent->InsertControl(this);
     parent->AlignControls();
     if (parent->HandleAllocated())

@@ -1,6 +1,8 @@
-// Visual controls: bounds relative to the parent's client area, alignment, visibility, caption.
+// Visual controls: bounds relative to the parent's client area, alignment or anchors, visibility,
+// caption.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "toolkit/component.h"
@@ -10,6 +12,25 @@ namespace toolkit {
 class TWinControl;
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// The sides of a control with no alignment that keep their distance to the same side of the parent
+// when the parent's size changes. The default, left and top, keeps the control where it is; left and
+// right together stretch it with the parent.
+enum class TAnchorKind : unsigned { akLeft = 1u, akTop = 2u, akRight = 4u, akBottom = 8u };
+
+class TAnchors {
+ public:
+  TAnchors(std::initializer_list<TAnchorKind> kinds) {
+    for (TAnchorKind k : kinds) bits_ |= static_cast<unsigned>(k);
+  }
+  bool Contains(TAnchorKind k) const { return (bits_ & static_cast<unsigned>(k)) != 0; }
+  bool operator==(const TAnchors&) const = default;
+
+ private:
+  unsigned bits_ = 0;
+};
+
+inline const TAnchors kDefaultAnchors{TAnchorKind::akLeft, TAnchorKind::akTop};
 
 struct TRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -48,6 +69,10 @@ class TControl : public TComponent {
   TAlign Align() const { return align_; }
   void SetAlign(TAlign align);
 
+  const TAnchors& Anchors() const { return anchors_; }
+  // Anchors apply to a control without alignment; the distances kept are those the control has now.
+  void SetAnchors(const TAnchors& anchors);
+
   TWinControl* Parent() const { return parent_; }
   void SetParent(TWinControl* parent);
 
@@ -74,11 +99,22 @@ class TControl : public TComponent {
   virtual void VisibleChanged() {}
   // Tells the parent to lay out its aligned children again.
   void RequestParentRealign();
+  // Moves and sizes an unaligned control so that its anchored sides keep their distances to the
+  // parent's sides, the parent being `width` by `height` now (called by the parent's layout).
+  void FollowParentSize(int width, int height);
 
  private:
   friend class TWinControl;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TAlign align_ = TAlign::alNone;
+  TAnchors anchors_ = kDefaultAnchors;
+  // The bounds last set from outside the anchoring and the parent's size at that moment: the
+  // distances the anchored sides keep are measured from there, so that a parent made too small for
+  // the control and then larger again gives it back its own size.
+  void RememberAnchorBase(const TRect& bounds);
+  TRect anchor_base_;
+  int anchor_parent_width_ = 0, anchor_parent_height_ = 0;
+  bool following_parent_ = false;
   TWinControl* parent_ = nullptr;
   bool visible_ = true;
   std::string caption_;

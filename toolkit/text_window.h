@@ -1,5 +1,6 @@
-// A small window of read-only text beside the main window: not modal, one per owner, closed by its
-// window manager's close button or by code. The text can be selected and copied but not edited.
+// A small window of read-only text over the main window (transient for it, centred on it): not modal,
+// one per owner, closed by its window manager's close button, by Escape or Ctrl+W, or by code. The text
+// can be selected and copied but not edited.
 // The GTK window exists only while shown, so a closed window costs nothing.
 #pragma once
 
@@ -37,6 +38,8 @@ class TTextWindow {
  private:
   void ScrollToEndIfFollowing();
   void Destroyed(GtkWidget* window);
+  bool KeyPressed(GtkWidget* window, GdkEventKey* event);
+  static bool IsCloseKey(guint keyval, guint state);
 
   std::string title_;
   int width_;

@@ -64,6 +64,34 @@ NativeWidget TTrackBar::CreateNativeWidget(const TCreateParams& /*params*/) {
   return {scale, nullptr};
 }
 
+// GTK 2 moves a range by a page on a left click in the trough and puts the thumb under the pointer on
+// a middle click, then drags it from there (unless the desktop's setting already gives the left button
+// that role). A left press beside the thumb is handed to GTK as a middle one, which GTK then treats
+// with its own geometry; a press on the thumb is left as it is, so dragging is untouched.
+bool TTrackBar::ButtonPressed(GtkWidget* widget, GdkEventButton* event) {
+  if (!jumps_on_click_ || event->button != 1) return false;
+  GtkSettings* settings = gtk_widget_get_settings(widget);
+  gboolean primary_warps = FALSE;
+  // The setting came late in GTK 2.24's life.
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(settings), "gtk-primary-button-warps-slider"))
+    g_object_get(settings, "gtk-primary-button-warps-slider", &primary_warps, nullptr);
+  if (primary_warps) return false;
+  // The thumb's ends, in the coordinates of the range's input window, which the press is given in.
+  gint thumb_start = 0, thumb_end = 0;
+  gtk_range_get_slider_range(GTK_RANGE(widget), &thumb_start, &thumb_end);
+  if (event->x >= thumb_start && event->x < thumb_end) return false;
+  event->button = 2;
+  press_handed_as_middle_ = true;
+  return false;
+}
+
+bool TTrackBar::ButtonReleased(GtkWidget* /*widget*/, GdkEventButton* event) {
+  if (event->button != 1 || !press_handed_as_middle_) return false;
+  press_handed_as_middle_ = false;
+  event->button = 2;
+  return false;
+}
+
 void TTrackBar::ConnectStandardSignals(GtkWidget* top) {
   ConnectSignal(adjustment_, "value-changed", [this](GtkAdjustment* adjustment) {
     if (updating_widget_) return;
@@ -72,6 +100,9 @@ void TTrackBar::ConnectStandardSignals(GtkWidget* top) {
     position_ = value;
     Changed();
   });
+  // Before GTK's own handlers, which read the button.
+  ConnectSignal<&TTrackBar::ButtonPressed>(top, "button-press-event", this);
+  ConnectSignal<&TTrackBar::ButtonReleased>(top, "button-release-event", this);
   // The adjustment belongs to the scale; forget it when the scale goes.
   ConnectSignal(top, "destroy", [this](GtkObject* /*scale*/) { adjustment_ = nullptr; });
 }

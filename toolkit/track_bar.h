@@ -1,5 +1,6 @@
 // A horizontal slider of whole numbers. Position stays within Min..Max; OnChange comes for every change
-// of Position, whether the user or code made it.
+// of Position, whether the user or code made it. With JumpsOnClick, a left click beside the thumb
+// moves it to the point clicked (GTK's own left click moves by a page); dragging is the same either way.
 #pragma once
 
 #include "toolkit/win_control.h"
@@ -18,6 +19,8 @@ class TTrackBar : public TWinControl {
   // A maximum below the minimum lowers the minimum too.
   void SetMax(int value);
   void SetPosition(int value);
+  bool JumpsOnClick() const { return jumps_on_click_; }
+  void SetJumpsOnClick(bool jumps) { jumps_on_click_ = jumps; }
 
   TNotifyEvent OnChange;
 
@@ -27,12 +30,17 @@ class TTrackBar : public TWinControl {
  private:
   void ApplyRange();
   void Changed();
+  bool ButtonPressed(GtkWidget* widget, GdkEventButton* event);
+  bool ButtonReleased(GtkWidget* widget, GdkEventButton* event);
 
   int min_ = 0;
   int max_ = 10;
   int position_ = 0;
   GtkAdjustment* adjustment_ = nullptr;  // owned by the scale widget
   bool updating_widget_ = false;
+  bool jumps_on_click_ = false;
+  // A left press was handed to GTK as the middle one: its release must be too, or GTK keeps the drag.
+  bool press_handed_as_middle_ = false;
 };
 
 }  // namespace toolkit

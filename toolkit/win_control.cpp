@@ -91,6 +91,8 @@ TRect TWinControl::AdjustedClientRect() const { return {0, 0, Width(), Height()}
 void TWinControl::AlignControls() {
   if (aligning_) return;
   aligning_ = true;
+  // Controls without alignment first: anchored ones follow this control's size.
+  for (TControl* c : controls_) c->FollowParentSize(Width(), Height());
   TRect r = AdjustedClientRect();
   for (TAlign pass : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
     for (TControl* c : controls_) {

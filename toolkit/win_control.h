@@ -45,7 +45,7 @@ class TWinControl : public TControl {
 
   // Hands a message to its handler.
   void Dispatch(TLMessage& message);
-  // Lays out the aligned children in the client area.
+  // Lays out the aligned children in the client area and moves the anchored ones with its size.
   void AlignControls();
   // The area the aligned children share, relative to this control.
   virtual TRect AdjustedClientRect() const;

@@ -106,10 +106,15 @@ void TForm1::BuildComponents() {
   Place(*LbDuree, *Panel2, 548, 1, 51, 48, TAlign::alRight);
   LbDuree->SetCaption("LbDuree");
 
-  // Min 0, Max 10 and Position 0 are the track bar's own defaults.
+  // Min 0, Max 10 and Position 0 are the track bar's own defaults. It widens with the window, its
+  // left end staying put and its right end keeping its distance to the window's right edge, so that
+  // a pixel stands for less time in a wider window.
   TrackBarVideo = Make<toolkit::TTrackBar>();
   TrackBarVideo->Name = "TrackBarVideo";
   Place(*TrackBarVideo, *Panel2, 76, 8, 448, 40);
+  TrackBarVideo->SetAnchors({toolkit::TAnchorKind::akLeft, toolkit::TAnchorKind::akTop, toolkit::TAnchorKind::akRight});
+  // A click goes to the moment under the pointer, as on any seek bar, not a page (a second) onwards.
+  TrackBarVideo->SetJumpsOnClick(true);
   AttachTrackBarChange();
 
   Panel3 = Make<toolkit::TPanel>();
@@ -144,7 +149,9 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   SetCaption(kProductCaption);
   MPlayerControl1->SetVolume(150);
   MPlayerControl1->SetStartArguments("-vo x11 -zoom -fs");
-  OpenDialog1->Filter = std::string("Vidéo|") + kVideoPatterns + "|Audio|" + kAudioPatterns;
+  // Both kinds together, and any file (a film under another extension), after the two kinds.
+  OpenDialog1->Filter = std::string("Vidéo|") + kVideoPatterns + "|Audio|" + kAudioPatterns + "|Tous les médias|" +
+                        kVideoPatterns + ";" + kAudioPatterns + "|Tous les fichiers|*";
   const WindowView view = View();
   volume_ = std::make_unique<VolumeControl>(view);
   features_ = std::make_unique<PlayerFeatures>(view);

@@ -135,6 +135,8 @@ void PlaybackCoordinator::Start(const std::string& file, StartAt at) {
   from_beginning_ = at == StartAt::Beginning;
   silent_.RunStarting();
   player.SetFilename(file);
+  // The new player starts with the volume the window counts, beyond what the volume command takes.
+  volume_.RunStarting();
   // Before Play: it hands the player's command line to OnFeedback, the first line of the new run.
   features_.RunStarting(file);
   TellObservers([&](PlaybackObserver& o) { o.RunStarting(file); });

@@ -166,7 +166,8 @@ void SessionMemory::SaveSettings() {
     gtk_window_get_size(GTK_WINDOW(window), &place.Width, &place.Height);
     now.Place = place;
   }
-  now.Volume = form_.MPlayerControl1->Volume();
+  // The value set, which the next start takes whole, not MPlayer's rounded answer.
+  now.Volume = form_.Volume().Level();
   now.Mute = form_.MPlayerControl1->Mute();
   if (now == saved_settings_ && !settings_file_.KeepsAsBad()) return;
   if (settings_file_.Save(SettingsText(now))) saved_settings_ = now;

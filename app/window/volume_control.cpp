@@ -1,6 +1,5 @@
 #include "app/window/volume_control.h"
 
-#include <algorithm>
 #include <string>
 
 namespace app {
@@ -13,35 +12,39 @@ VolumeControl::VolumeControl(const WindowView& view) : player_(view.MPlayerContr
   scale_->SetBounds(244, 8, 104, 34);
   scale_->SetMax(kVolumeMax);
   scale_->SetStep(kVolumeStep);
-  scale_->ValueText = [this](int) {
-    return player_.Mute() ? std::string(kMutedText) : std::to_string(player_.Volume());
-  };
+  // A value set beyond the scale's end (a start volume) stands at the end with its own number.
+  scale_->ValueText = [this](int) { return player_.Mute() ? std::string(kMutedText) : std::to_string(level_); };
   ShowVolume();
   scale_->OnChange = [this](toolkit::TObject*) {
     if (showing_volume_) return;
-    player_.SetVolume(scale_->Position());
+    level_ = scale_->Position();
+    player_.SetVolume(level_);
     scale_->RefreshText();
   };
 }
 
 void VolumeControl::ShowVolume() {
+  level_ = player_.Volume();
+  Show();
+}
+
+void VolumeControl::Show() {
   showing_volume_ = true;
-  shown_volume_ = player_.Volume();
-  scale_->SetPosition(std::clamp(shown_volume_, 0, kVolumeMax));
+  scale_->SetPosition(CommandVolume(level_));
   showing_volume_ = false;
   scale_->RefreshText();
 }
 
 void VolumeControl::ChangeVolume(int delta) {
-  // A start volume beyond the scale counts from the scale's end.
-  const int from = std::clamp(player_.Volume(), 0, kVolumeMax);
-  const int to = std::clamp(from + delta, 0, kVolumeMax);
+  FollowPlayer();
+  level_ = SteppedVolume(level_, delta);
+  const int given = CommandVolume(level_);
   // Either way the sound comes back: a new volume ends MPlayer's mute.
-  if (to != player_.Volume())
-    player_.SetVolume(to);
+  if (given != player_.Volume())
+    player_.SetVolume(given);
   else
     player_.SetMute(false);
-  ShowVolume();
+  Show();
 }
 
 void VolumeControl::ToggleMute() {
@@ -49,8 +52,28 @@ void VolumeControl::ToggleMute() {
   scale_->RefreshText();
 }
 
+bool VolumeControl::FollowPlayer() {
+  if (AnswerRendersVolume(player_.Volume(), level_)) return false;
+  level_ = player_.Volume();
+  return true;
+}
+
 void VolumeControl::PlayerReported() {
-  if (player_.Volume() != shown_volume_) ShowVolume();
+  if (FollowPlayer()) Show();
+}
+
+void VolumeControl::RunStarting() {
+  FollowPlayer();
+  // No player runs here: the player view only stores both for the start. Setting the volume ends its
+  // mute, as MPlayer's command would; a mute set before the start still holds for the new player.
+  const bool muted = player_.Mute();
+  player_.SetVolume(level_);
+  player_.SetMute(muted);
+}
+
+int VolumeControl::Level() {
+  FollowPlayer();
+  return level_;
 }
 
 }  // namespace app

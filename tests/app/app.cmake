@@ -15,6 +15,7 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/play_queue_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_log_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speed_and_loop_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/volume_steps_test.cpp
 )
 target_link_libraries(app_text_test PRIVATE vidmora_app_logic vidmora_test_base PkgConfig::GDK2 GTest::gtest_main)
 target_compile_definitions(app_text_test PRIVATE MANUAL_PAGE_SOURCE="${CMAKE_SOURCE_DIR}/data/vidmora.1.in")

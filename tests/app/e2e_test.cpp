@@ -246,8 +246,9 @@ TEST(EndToEnd, JumpButtonPausesAndSeeksCancelChangesNothingCloseWhilePaused) {
   EXPECT_TRUE(WaitUntil([&] { return !e2e::MPlayerAlive(player); })) << "the paused MPlayer outlived the program";
 }
 
-// A long clip: the jump button shows one minute at once and the next step counts from it; a shorter
-// clip opened next starts at its beginning; a file that is not media is told in the window.
+// A long clip: the jump button shows one minute at once and the next step counts from it; a click on
+// the track bar jumps to the point clicked; a shorter clip opened next starts at its beginning; a file
+// that is not media is told in the window.
 TEST(EndToEnd, JumpIsShownAtOnceNextFileStartsAtItsBeginningAndAFailureIsTold) {
   Session session(VIDMORA_PROGRAM, VIDMORA_E2E_LONG_CLIP);
   ASSERT_TRUE(session.FindWindow());
@@ -271,7 +272,25 @@ TEST(EndToEnd, JumpIsShownAtOnceNextFileStartsAtItsBeginningAndAFailureIsTold) {
   EXPECT_EQ(Fixed3(written), "61.000");
   EXPECT_TRUE(WaitUntil([&] { return session.PositionShows("00:01:01,000"); }));
 
-  // A 3 s clip over the thumb at 61: it plays from its start, and nothing seeks it.
+  // A left click a quarter of the way along the track bar, far from the thumb at 61: one seek to the
+  // second under the pointer (GTK's own click would page one second towards it), which the position
+  // label shows. Where exactly depends on the thumb's length in the theme: within a few seconds.
+  {
+    const std::size_t beforeClick = session.Lines().size();
+    const Rect bar = w.TrackBar();
+    e2e::Raise(session.Xid());
+    ASSERT_TRUE(e2e::Click(bar.X + bar.W / 4, bar.CenterY()));
+    ASSERT_TRUE(WaitUntil([&] { return !SetPositionLines(session.Lines(), beforeClick).empty(); }));
+    const std::string seek = SetPositionLines(session.Lines(), beforeClick).front();
+    const double target = std::strtod(seek.c_str() + 17, nullptr);
+    EXPECT_EQ(seek, "Set Position to  " + Fixed3(std::trunc(target))) << "not a whole second";
+    EXPECT_NEAR(target, 90.0 / 4, 4.0) << seek;
+    EXPECT_TRUE(WaitUntil([&] { return session.PositionShows(TimeText(target)); }))
+        << "the position label does not show " << TimeText(target);
+    EXPECT_EQ(SetPositionLines(session.Lines(), beforeClick).size(), 1u) << "the click moved the thumb more than once";
+  }
+
+  // A 3 s clip over the thumb: it plays from its start, and nothing seeks it.
   const std::string shortClip = session.Clip() + ".short.avi";
   std::filesystem::copy_file(VIDMORA_E2E_CLIP, shortClip);
   const std::size_t beforeShort = session.Lines().size();

@@ -1,5 +1,5 @@
-// The main window's keys, volume scale, wheel, list of files and drops on a real display, against a
-// fake player that records every line it is sent and, for the list, plays "files" that end by
+// The main window's keys, volume scale, wheel, text windows, list of files and drops on a real display,
+// against a fake player that records every line it is sent and, for the list, plays "files" that end by
 // themselves.
 #include "app/window/everyday_controls.h"
 
@@ -16,7 +16,9 @@
 
 #include "app/window/main_form.h"
 #include "app/window/playback_coordinator.h"
+#include "app/window/player_features.h"
 #include "app/window/volume_control.h"
+#include "tests/app/playback_watch.h"
 #include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
 #include "tests/fakes/fake_player.h"
@@ -197,17 +199,20 @@ TEST_F(EverydayControlsTest, VolumeKeysWheelAndScaleSetTheVolumeAndMuteLastsAcro
     std::string command;  // the line the player receives, if any
   };
   GtkWidget* picture = player_->Handle();
+  // The value set beyond the command's end is shown on the scale; MPlayer is given what its command
+  // takes (100), once.
   const std::vector<Step> steps = {
-      {"9 from 150 counts from the scale's end", [&] { Press(*form_, GDK_9); }, 95, false, "95",
-       "pausing_keep_force volume 95 1"},
-      {"/", [&] { Press(*form_, GDK_slash); }, 90, false, "90", "pausing_keep_force volume 90 1"},
-      {"0", [&] { Press(*form_, GDK_0); }, 95, false, "95", ""},
-      {"* with shift", [&] { Press(*form_, GDK_asterisk, GDK_SHIFT_MASK); }, 100, false, "100",
+      {"9 from 150 steps from the value set", [&] { Press(*form_, GDK_9); }, 100, false, "145",
        "pausing_keep_force volume 100 1"},
+      {"/ beyond the command's end", [&] { Press(*form_, GDK_slash); }, 100, false, "140", ""},
+      {"0 does not raise a value beyond the end", [&] { Press(*form_, GDK_0); }, 100, false, "140", ""},
+      {"wheel down 9 steps over the picture", [&] { Wheel(picture, -9); }, 95, false, "95",
+       "pausing_keep_force volume 95 1"},
+      {"* with shift", [&] { Press(*form_, GDK_asterisk, GDK_SHIFT_MASK); }, 100, false, "100", ""},
       {"0 at the end", [&] { Press(*form_, GDK_0); }, 100, false, "100", ""},
       {"wheel down 3 steps over the picture", [&] { Wheel(picture, -3); }, 85, false, "85",
        "pausing_keep_force volume 85 1"},
-      {"wheel up over the picture", [&] { Wheel(picture, 1); }, 90, false, "90", ""},
+      {"wheel up over the picture", [&] { Wheel(picture, 1); }, 90, false, "90", "pausing_keep_force volume 90 1"},
       {"M", [&] { Press(*form_, GDK_m); }, 90, true, "muet", "pausing_keep_force mute 1"},
       {"the scale moved by the user ends the mute", [&] { gtk_range_set_value(GTK_RANGE(Scale().Handle()), 40); }, 40,
        false, "40", "pausing_keep_force volume 40 1"},
@@ -226,6 +231,14 @@ TEST_F(EverydayControlsTest, VolumeKeysWheelAndScaleSetTheVolumeAndMuteLastsAcro
       EXPECT_TRUE(WaitUntil([&] { return fake.Received(step.command); })) << step.command;
     }
   }
+  std::vector<std::string> volumeCommands;
+  for (const std::string& line : fake.Commands())
+    if (line.starts_with("pausing_keep_force volume ")) volumeCommands.push_back(line);
+  EXPECT_EQ(volumeCommands,
+            (std::vector<std::string>{"pausing_keep_force volume 100 1", "pausing_keep_force volume 95 1",
+                                      "pausing_keep_force volume 100 1", "pausing_keep_force volume 95 1",
+                                      "pausing_keep_force volume 90 1", "pausing_keep_force volume 85 1",
+                                      "pausing_keep_force volume 90 1", "pausing_keep_force volume 40 1"}));
   // The next file of the list starts muted at once, at the volume set.
   Press(*form_, GDK_n);
   ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 2; }));
@@ -240,6 +253,84 @@ TEST_F(EverydayControlsTest, VolumeKeysWheelAndScaleSetTheVolumeAndMuteLastsAcro
   ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 3; }));
   EXPECT_EQ(fake.Starts().back(), "/m/a.avi");
   EXPECT_NE(fake.Arguments().back().find("-volume 65 "), std::string::npos) << fake.Arguments().back();
+  EXPECT_TRUE(window_->Errors.empty());
+}
+
+// MPlayer with PulseAudio answers 94 for 95 and 89 for 90: the steps count from the value set and the
+// scale keeps showing it. A value set beyond the command's end is what the next start is given whole.
+TEST_F(EverydayControlsTest, VolumeStepsCountFromTheValueSetNotFromMPlayersRoundedAnswer) {
+  // No player yet: the step is only stored, and the start takes the value set.
+  Press(*form_, GDK_9);
+  EXPECT_EQ(Scale().DisplayedText(), "145");
+  std::vector<std::string> steps = kLongPlayback;
+  steps.insert(steps.end(),
+               {"--reply", "volume 95 1", "ANS_volume=94.000000", "--reply", "volume 90 1", "ANS_volume=89.000000"});
+  FakePlayer fake(steps);
+  Play(fake, {"/m/a.avi"});
+  ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 1; }));
+  EXPECT_NE(fake.Arguments().back().find("-volume 145 "), std::string::npos) << fake.Arguments().back();
+
+  int polls = 0;
+  testsupport::PlaybackWatch watch(Playback());
+  watch.Polls = [&](float) { ++polls; };
+  // The answer taken, and a poll after it: the window has seen it.
+  auto answered = [&](int volume) {
+    if (!WaitUntil([&] { return !player_->VolumeQueryPending() && player_->Volume() == volume; })) return false;
+    const int seen = polls;
+    return WaitUntil([&] { return polls > seen; });
+  };
+  GtkWidget* picture = player_->Handle();
+  Wheel(picture, -10);
+  ASSERT_TRUE(answered(94));
+  EXPECT_EQ(Scale().DisplayedText(), "95");
+  EXPECT_EQ(Scale().Position(), 95);
+  Press(*form_, GDK_9);
+  ASSERT_TRUE(answered(89));
+  EXPECT_EQ(Scale().DisplayedText(), "90");
+  Press(*form_, GDK_slash);
+  EXPECT_EQ(Scale().DisplayedText(), "85");
+  Press(*form_, GDK_KP_Multiply);
+  ASSERT_TRUE(answered(89));
+  EXPECT_EQ(Scale().DisplayedText(), "90");
+  std::vector<std::string> volumeCommands;
+  for (const std::string& line : fake.Commands())
+    if (line.starts_with("pausing_keep_force volume ")) volumeCommands.push_back(line);
+  EXPECT_EQ(volumeCommands,
+            (std::vector<std::string>{"pausing_keep_force volume 100 1", "pausing_keep_force volume 95 1",
+                                      "pausing_keep_force volume 90 1", "pausing_keep_force volume 85 1",
+                                      "pausing_keep_force volume 90 1"}));
+  // Muted, the file again: the new player starts at the value set, not at the answer, and muted.
+  Press(*form_, GDK_m);
+  Playback().PlayFiles({"/m/a.avi"});
+  ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 2; }));
+  EXPECT_NE(fake.Arguments().back().find("-volume 90 "), std::string::npos) << fake.Arguments().back();
+  EXPECT_TRUE(player_->Mute());
+  EXPECT_EQ(Scale().DisplayedText(), app::kMutedText);
+  EXPECT_TRUE(window_->Errors.empty());
+}
+
+// ---- The text windows ----
+
+// "What is playing" and MPlayer's log belong to the window: transient for it, and Escape or Ctrl+W
+// closes each, not the main window.
+TEST_F(EverydayControlsTest, TheTextWindowsBelongToTheWindowAndCloseWithEscapeOrCtrlW) {
+  struct Case {
+    const char* what;
+    guint open;
+    toolkit::TTextWindow& window;
+    guint closeKey, closeState;
+  };
+  for (const Case& c : {Case{"Ctrl+I, Escape", GDK_i, form_->Features().MediaInfoWindow(), GDK_Escape, 0},
+                        Case{"Ctrl+L, Ctrl+W", GDK_l, form_->Features().PlayerLogWindow(), GDK_w, GDK_CONTROL_MASK}}) {
+    SCOPED_TRACE(c.what);
+    Press(*form_, c.open, GDK_CONTROL_MASK);
+    ASSERT_TRUE(c.window.IsOpen());
+    EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(c.window.Window())), GTK_WINDOW(form_->Handle()));
+    ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_REALIZED(c.window.Window()); }));
+    windowinput::PressIn(c.window.Window(), c.closeKey, c.closeState);
+    EXPECT_FALSE(c.window.IsOpen());
+    EXPECT_TRUE(GTK_WIDGET_VISIBLE(form_->Handle()));
+  }
   EXPECT_TRUE(window_->Errors.empty());
 }
 
@@ -327,7 +418,7 @@ TEST(EverydayControlsCreation, NothingNativeIsMadeBeforeTheWindowShows) {
   EXPECT_FALSE(form->Volume().Scale()->HandleAllocated());
   ASSERT_TRUE(window.ShowAndWaitForPlayerView());
   Wheel(form->MPlayerControl1->Handle(), -1);
-  EXPECT_EQ(form->MPlayerControl1->Volume(), 95);
+  EXPECT_EQ(form->Volume().Level(), 145);
   Drop(*form, "text/plain", "x");
   EXPECT_EQ(window.Errors, std::vector<std::string>{"Only files can be dropped here (from a file manager)."});
 }

@@ -109,10 +109,11 @@ class EverydayMPlayerTest : public testing::Test {
   bool Answered(const std::string& line) const {
     return std::find(output_.begin(), output_.end(), line) != output_.end();
   }
-  // The volume the player answered has reached the control and the scale shows it.
-  bool VolumeSettled() {
-    return !player_->VolumeQueryPending() && form_->Volume().Scale()->Position() == player_->Volume() &&
-           form_->Volume().Scale()->DisplayedText() == std::to_string(player_->Volume());
+  // MPlayer has answered the volume it uses, and the scale shows the value set, `level`: its number,
+  // and the thumb at what MPlayer's command takes of it.
+  bool VolumeSettled(int level) {
+    return !player_->VolumeQueryPending() && form_->Volume().Scale()->Position() == std::min(level, 100) &&
+           form_->Volume().Scale()->DisplayedText() == std::to_string(level);
   }
 
   std::vector<std::string> output_;
@@ -122,7 +123,7 @@ class EverydayMPlayerTest : public testing::Test {
   std::optional<testsupport::PlaybackWatch> watch_;
 };
 
-TEST_F(EverydayMPlayerTest, ScaleWheelAndMuteFollowMPlayersAnswersWithPulseAndAlsa) {
+TEST_F(EverydayMPlayerTest, VolumeStepsOfFiveFromTheValueSetWheelAndMuteWithPulseAndAlsa) {
   PrivateSoundServer server;
   ASSERT_TRUE(server.Ready());
   // ALSA as desktops set it up: its default device and mixer are the PulseAudio server's.
@@ -136,39 +137,41 @@ TEST_F(EverydayMPlayerTest, ScaleWheelAndMuteFollowMPlayersAnswersWithPulseAndAl
   for (const char* output : {"pulse", "alsa"}) {
     SCOPED_TRACE(output);
     output_.clear();
+    // Each output from the window's start volume.
+    player_->SetVolume(150);
+    form_->Volume().ShowVolume();
     player_->SetStartArguments(std::string("-vo x11 -zoom -fs -ao ") + output);
     form_->Playback().PlayFiles({std::string(VIDMORA_CLIPS) + "/clip3.avi"});
     ASSERT_TRUE(WaitUntil([&] { return player_->Duration() > 0.0f; }));
     // Paused, the short clip lasts as long as the test needs; MPlayer answers all the same.
     Press(*form_, GDK_space);
     ASSERT_TRUE(player_->Paused());
-    // Each change asks MPlayer for the volume it uses; the scale shows the answer. MPlayer's volume
-    // command stops at 100; PulseAudio's steps may answer one below the value asked, and the next
-    // step counts from the answer.
+    // Each change asks MPlayer for the volume it uses. The scale shows the value set, in steps of
+    // exactly 5 counted from it; MPlayer's volume command stops at 100, and PulseAudio answers one
+    // below the value given at times (94 for 95), which the next step does not count from.
     struct Step {
       const char* what;
       std::function<void()> act;
-      int delta;
+      int level;
     };
     GtkWidget* picture = player_->Handle();
     for (const Step& step :
-         {Step{"wheel down", [&] { Wheel(picture, -1); }, -5}, Step{"9", [&] { Press(*form_, GDK_9); }, -5},
-          Step{"wheel up twice", [&] { Wheel(picture, 2); }, 10},
+         {Step{"9 from the start volume 150", [&] { Press(*form_, GDK_9); }, 145},
+          Step{"wheel down nine steps", [&] { Wheel(picture, -9); }, 100}, Step{"9", [&] { Press(*form_, GDK_9); }, 95},
+          Step{"/", [&] { Press(*form_, GDK_slash); }, 90}, Step{"wheel down", [&] { Wheel(picture, -1); }, 85},
+          Step{"wheel up twice", [&] { Wheel(picture, 2); }, 95},
           Step{"* past the end",
                [&] {
-                 Press(*form_, GDK_KP_Multiply);
-                 Press(*form_, GDK_KP_Multiply);
-                 Press(*form_, GDK_KP_Multiply);
+                 for (int i = 0; i < 4; ++i) Press(*form_, GDK_KP_Multiply);
                },
                100}}) {
       SCOPED_TRACE(step.what);
-      // A start volume beyond the scale counts from its end.
-      const int before = std::min(player_->Volume(), 100);
-      const int asked = std::clamp(before + step.delta, 0, 100);
       step.act();
-      ASSERT_TRUE(WaitUntil([&] { return VolumeSettled(); })) << player_->Volume();
-      EXPECT_GE(player_->Volume(), asked - 1);
-      EXPECT_LE(player_->Volume(), asked);
+      ASSERT_TRUE(WaitUntil([&] { return VolumeSettled(step.level); }))
+          << player_->Volume() << " " << form_->Volume().Scale()->DisplayedText();
+      const int given = std::min(step.level, 100);
+      EXPECT_GE(player_->Volume(), given - 1);
+      EXPECT_LE(player_->Volume(), given);
     }
     // MPlayer's own mute, shown on the scale; a volume change ends it in MPlayer and on the scale.
     Press(*form_, GDK_m);
@@ -176,7 +179,7 @@ TEST_F(EverydayMPlayerTest, ScaleWheelAndMuteFollowMPlayersAnswersWithPulseAndAl
     player_->SendPlayerCommand("get_property mute");
     EXPECT_TRUE(WaitUntil([&] { return Answered("ANS_mute=yes"); }));
     Press(*form_, GDK_slash);
-    ASSERT_TRUE(WaitUntil([&] { return VolumeSettled(); }))
+    ASSERT_TRUE(WaitUntil([&] { return VolumeSettled(95); }))
         << player_->Volume() << " pending " << player_->VolumeQueryPending() << " scale "
         << form_->Volume().Scale()->Position() << " " << form_->Volume().Scale()->DisplayedText();
     player_->SendPlayerCommand("get_property mute");

@@ -168,10 +168,14 @@ TEST_F(MainFormTest, ComponentsSitWhereTheLayoutPutsThem) {
   // The state before any file is opened, FormCreate's settings included.
   EXPECT_EQ(Displayed(), (Shown{kProduct, "LbPos", "LbDuree", 0, 10, 0}));
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(form_->Handle())), kProduct);
+  const std::string video =
+      "*.AVI;*.avi;*.WMV;*.wmv;*.MOV;*.mov;*.MKV;*.mkv;*.MP4;*.mp4;*.MPG;*.mpg;*.MPEG;*.mpeg;*.VOB;"
+      "*.vob;*.FLV;*.flv;*.WEBM;*.webm";
+  const std::string audio =
+      "*.MP3;*.mp3;*.AAC;*.aac;*.WAV;*.wav;*.WMA;*.wma;*.CDA;*.cda;"
+      "*.FLAC;*.flac;*.M4A;*.m4a;*.MID;*.mid;*.MKA;*.mka;*.OGG;*.ogg;*.APE;*.ape";
   EXPECT_EQ(form_->OpenDialog1->Filter,
-            "Vidéo|*.AVI;*.avi;*.WMV;*.wmv;*.MOV;*.mov;*.MKV;*.mkv;*.MP4;*.mp4;*.MPG;*.mpg;*.MPEG;*.mpeg;*.VOB;"
-            "*.vob;*.FLV;*.flv;*.WEBM;*.webm|Audio|*.MP3;*.mp3;*.AAC;*.aac;*.WAV;*.wav;*.WMA;*.wma;*.CDA;*.cda;"
-            "*.FLAC;*.flac;*.M4A;*.m4a;*.MID;*.mid;*.MKA;*.mka;*.OGG;*.ogg;*.APE;*.ape");
+            "Vidéo|" + video + "|Audio|" + audio + "|Tous les médias|" + video + ";" + audio + "|Tous les fichiers|*");
   EXPECT_EQ(form_->OpenDialog1->FilterIndex, 1);
   EXPECT_EQ(form_->OpenDialog1->FileName, "");
   EXPECT_EQ(player_->Volume(), 150);
@@ -228,7 +232,7 @@ TEST(MainFormCreation, StoredValuesHoldUntilFormCreateRuns) {
   EXPECT_EQ(form->Caption(), kProduct);
   EXPECT_EQ(form->MPlayerControl1->Volume(), 150);
   EXPECT_EQ(form->MPlayerControl1->StartArguments(), "-vo x11 -zoom -fs");
-  EXPECT_EQ(toolkit::ParseFilter(form->OpenDialog1->Filter).size(), 2u);
+  EXPECT_EQ(toolkit::ParseFilter(form->OpenDialog1->Filter).size(), 4u);
 }
 
 // A control's edges in its parent's client coordinates (right and bottom just outside it).
@@ -245,20 +249,26 @@ Edges EdgesOf(const toolkit::TControl* c) {
 
 // Larger and smaller: the bars keep their heights along the window's top and bottom edges across its
 // width, the middle panel takes the rest, the picture fills it inside its bevel, the time labels stay
-// on the bottom bar's inner edges, and what was placed by hand stays where it was.
-TEST_F(MainFormTest, ResizingTheWindowResizesOnlyTheMiddleArea) {
+// on the bottom bar's inner edges, and what was placed by hand stays where it was. The track bar
+// widens and narrows with the window: its left end stays, its right end keeps its distance to the
+// window's right edge, and neither time label covers it, even with the widest time shown.
+TEST_F(MainFormTest, ResizingTheWindowResizesTheMiddleAreaAndTheTrackBarsLength) {
   form_->Show();
   ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_MAPPED(form_->Handle()); }));
+  form_->LbPos->SetCaption("88:88:88,888");
+  form_->LbDuree->SetCaption("88:88:88,888");
   const int topHeight = form_->Panel1->Height(), bottomHeight = form_->Panel2->Height();
   std::vector<std::pair<toolkit::TControl*, Edges>> placed;
   for (toolkit::TControl* c :
        {static_cast<toolkit::TControl*>(form_->BtOuvrir), static_cast<toolkit::TControl*>(form_->BtReculer),
         static_cast<toolkit::TControl*>(form_->BtAvancer), static_cast<toolkit::TControl*>(form_->BtPlay),
-        static_cast<toolkit::TControl*>(form_->BtPosition), static_cast<toolkit::TControl*>(form_->TrackBarVideo)})
+        static_cast<toolkit::TControl*>(form_->BtPosition)})
     placed.emplace_back(c, EdgesOf(c));
   const int bevel = toolkit::TPanel::kBevelWidth;
+  const Edges track = EdgesOf(form_->TrackBarVideo);
+  const int trackRightGap = form_->Width() - track.Right;
 
-  for (const auto& [width, height] : {std::pair{800, 500}, std::pair{640, 360}}) {
+  for (const auto& [width, height] : {std::pair{800, 500}, std::pair{520, 260}, std::pair{640, 360}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     gtk_window_resize(GTK_WINDOW(form_->Handle()), width, height);
     ASSERT_TRUE(WaitUntil([&] { return form_->Width() == width && form_->Height() == height; }))
@@ -274,6 +284,13 @@ TEST_F(MainFormTest, ResizingTheWindowResizesOnlyTheMiddleArea) {
     EXPECT_EQ(form_->LbPos->Left(), bevel);
     EXPECT_EQ(form_->LbDuree->Left() + form_->LbDuree->Width(), width - bevel);
     EXPECT_EQ(form_->LbDuree->Height(), bottomHeight - 2 * bevel);
+    EXPECT_EQ(EdgesOf(form_->TrackBarVideo), (Edges{track.Left, track.Top, width - trackRightGap, track.Bottom}));
+    EXPECT_LE(form_->LbPos->Left() + form_->LbPos->Width(), form_->TrackBarVideo->Left());
+    EXPECT_GE(form_->LbDuree->Left(), form_->TrackBarVideo->Left() + form_->TrackBarVideo->Width());
+    // The scale's widget gets the track bar's new length.
+    GtkWidget* bar = form_->TrackBarVideo->Handle();
+    EXPECT_TRUE(WaitUntil([&] { return bar->allocation.width == form_->TrackBarVideo->Width(); }))
+        << bar->allocation.width;
 
     // The picture's widget gets that size from GTK.
     GtkWidget* view = player_->Handle();
@@ -511,6 +528,8 @@ TEST_F(MainFormTest, UnreadableJumpCaptionIsReportedAndLeavesThePlayerPausedWith
 struct DialogAnswer {
   std::string Pick;  // empty: cancel
   std::vector<std::string> FilterNames;
+  // For each entry, which of a film, a song and notes it lets through, separated by blanks.
+  std::vector<std::string> Accepted;
   std::string SelectedFilter;
   GtkWidget* Dialog = nullptr;
   int Attempts = 0;
@@ -520,9 +539,20 @@ struct DialogAnswer {
       Dialog = widget;
       Attempts = 0;
       FilterNames.clear();
+      Accepted.clear();
       GSList* filters = gtk_file_chooser_list_filters(GTK_FILE_CHOOSER(widget));
-      for (GSList* f = filters; f; f = f->next)
-        FilterNames.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+      for (GSList* f = filters; f; f = f->next) {
+        GtkFileFilter* filter = GTK_FILE_FILTER(f->data);
+        FilterNames.emplace_back(gtk_file_filter_get_name(filter));
+        std::string accepted;
+        for (const char* name : {"clip.MKV", "song.ogg", "notes.txt"}) {
+          GtkFileFilterInfo info{};
+          info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+          info.display_name = name;
+          if (gtk_file_filter_filter(filter, &info)) accepted += (accepted.empty() ? "" : " ") + std::string(name);
+        }
+        Accepted.push_back(accepted);
+      }
       g_slist_free(filters);
       GtkFileFilter* selected = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(widget));
       SelectedFilter = selected ? gtk_file_filter_get_name(selected) : "";
@@ -560,7 +590,9 @@ TEST_F(MainFormTest, OpenButtonRestartsThePlayerOnTheChosenFileAndCancelChangesN
   answer.Attach(*form_->OpenDialog1);
 
   Click(form_->BtOuvrir);  // cancelled before any file
-  EXPECT_EQ(answer.FilterNames, (std::vector<std::string>{"Vidéo", "Audio"}));
+  EXPECT_EQ(answer.FilterNames, (std::vector<std::string>{"Vidéo", "Audio", "Tous les médias", "Tous les fichiers"}));
+  EXPECT_EQ(answer.Accepted,
+            (std::vector<std::string>{"clip.MKV", "song.ogg", "clip.MKV song.ogg", "clip.MKV song.ogg notes.txt"}));
   EXPECT_EQ(answer.SelectedFilter, "Vidéo");
   EXPECT_FALSE(player_->IsRunning());
   EXPECT_EQ(player_->Filename(), "");

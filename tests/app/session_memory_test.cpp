@@ -200,6 +200,15 @@ TEST_F(SessionMemoryTest, StoredSettingsAreAppliedBeforeTheWindowShows) {
   EXPECT_NE(ReadFile(files_.Settings).find("Volume=85"), std::string::npos) << ReadFile(files_.Settings);
 }
 
+// The open dialog's last entry, "Tous les fichiers", is a file type the settings keep.
+TEST_F(SessionMemoryTest, EveryEntryOfTheOpenDialogIsAFileTypeToRemember) {
+  WriteFile(files_.Settings, "[OpenDialog]\nFilter=4\n");
+  testsupport::StderrCapture errors;
+  Remember();
+  EXPECT_EQ(form_->OpenDialog1->FilterIndex, 4);
+  EXPECT_EQ(errors.Text(), "");
+}
+
 TEST_F(SessionMemoryTest, ABadFileIsSaidOnceKeptAsBadAndTheGoodValuesStay) {
   const std::string bad = "[Window]\nLeft=200\nTop=100\nWidth=700\nHeight=400\n[Player]\nVolume=-3\nMute=yes\n";
   WriteFile(files_.Settings, bad);

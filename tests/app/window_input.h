@@ -1,6 +1,6 @@
 // Input for the main window's tests, handed to GTK as the X server's events are: key presses to the
-// window (which passes them on to the focused widget unless a handler of its own takes them), wheel
-// steps and double-clicks to a widget's window.
+// window or another top-level one (which passes them on to the focused widget unless a handler of its
+// own takes them), wheel steps and double-clicks to a widget's window.
 #pragma once
 
 #include <cstdlib>
@@ -12,10 +12,13 @@
 
 namespace windowinput {
 
-inline void Press(app::TForm1& form, guint keyval, guint state = 0) {
+// A key pressed and released in a top-level window; the release goes to the same X window even when
+// the press closed it.
+inline void PressIn(GtkWidget* toplevel, guint keyval, guint state = 0) {
+  GdkWindow* target = GDK_WINDOW(g_object_ref(toplevel->window));
   for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(form.Handle()->window));
+    event->key.window = GDK_WINDOW(g_object_ref(target));
     event->key.time = GDK_CURRENT_TIME;
     event->key.keyval = keyval;
     event->key.state = state;
@@ -27,7 +30,10 @@ inline void Press(app::TForm1& form, guint keyval, guint state = 0) {
     gtk_main_do_event(event);
     gdk_event_free(event);
   }
+  g_object_unref(target);
 }
+
+inline void Press(app::TForm1& form, guint keyval, guint state = 0) { PressIn(form.Handle(), keyval, state); }
 
 // Wheel steps over a widget, up (positive) or down (negative).
 inline void Wheel(GtkWidget* widget, int steps) {

@@ -35,12 +35,14 @@ TEST(DesktopEntry, NamesAMediaTypeForEveryExtensionOfTheOpenDialog) {
   ASSERT_FALSE(offered.empty()) << DESKTOP_ENTRY;
   testsupport::WindowUnderTest window;
   const auto filters = toolkit::ParseFilter(window.Form().OpenDialog1->Filter);
-  ASSERT_EQ(filters.size(), 2u);
-  std::size_t checked = 0;
+  ASSERT_EQ(filters.size(), 4u);
+  std::set<std::string> checked;
   for (const auto& filter : filters)
     for (const std::string& pattern : filter.Patterns) {
       // CD audio tracks (.cda) are no files of their own; the MIME database has no type for them.
       if (pattern == "*.cda" || pattern == "*.CDA") continue;
+      // The last entry lets any file through: it names no extension.
+      if (pattern == "*") continue;
       const std::string name = "file" + pattern.substr(1);
       gchar* content_type = g_content_type_guess(name.c_str(), nullptr, 0, nullptr);
       gchar* mime = g_content_type_get_mime_type(content_type);
@@ -52,9 +54,10 @@ TEST(DesktopEntry, NamesAMediaTypeForEveryExtensionOfTheOpenDialog) {
       EXPECT_TRUE(named) << pattern << " is " << type << ", which MimeType does not name";
       g_free(mime);
       g_free(content_type);
-      ++checked;
+      checked.insert(pattern);
     }
-  EXPECT_EQ(checked, 40u);
+  // "Tous les médias" repeats the extensions of the first two entries.
+  EXPECT_EQ(checked.size(), 40u);
 }
 
 }  // namespace

@@ -218,6 +218,97 @@ TEST(Layout, ResizingTheWindowChangesOnlyTheMiddleAndTheRightLabelFollowsTheEdge
   }
 }
 
+// Controls without alignment keep the distances of their anchored sides to the parent's sides: the
+// left and right anchors stretch a control, the right one alone moves it, and the default keeps it
+// where it is. The distances are those of the bounds last set by code, so a parent made too small
+// for a control and then larger again gives it back its own size.
+TEST(Layout, AnchoredControlsKeepTheDistancesOfTheirAnchoredSidesToTheParentsSides) {
+  using K = TAnchorKind;
+  struct Case {
+    const char* what;
+    TAnchors anchors;
+    // Bounds for the window at 800 x 420, 120 x 110 and back at 600 x 300.
+    std::string wide, narrow, back;
+  };
+  const std::vector<Case> cases = {
+      {"left and top (the default)",
+       {K::akLeft, K::akTop},
+       Text(76, 8, 448, 40),
+       Text(76, 8, 448, 40),
+       Text(76, 8, 448, 40)},
+      {"left, top and right",
+       {K::akLeft, K::akTop, K::akRight},
+       Text(76, 8, 648, 40),
+       Text(76, 8, 0, 40),
+       Text(76, 8, 448, 40)},
+      {"top and right", {K::akTop, K::akRight}, Text(276, 8, 448, 40), Text(-404, 8, 448, 40), Text(76, 8, 448, 40)},
+      {"all four",
+       {K::akLeft, K::akTop, K::akRight, K::akBottom},
+       Text(76, 8, 648, 160),
+       Text(76, 8, 0, 0),
+       Text(76, 8, 448, 40)},
+      {"left and bottom",
+       {K::akLeft, K::akBottom},
+       Text(76, 128, 448, 40),
+       Text(76, -182, 448, 40),
+       Text(76, 8, 448, 40)},
+  };
+  Owned<TForm> form = MakeComponent<TForm>();
+  form->SetBounds(360, 119, 600, 300);
+  std::vector<TWinControl*> controls;
+  for (const Case& c : cases) {
+    TWinControl* control = form->Make<TWinControl>();
+    control->SetParent(form.get());
+    control->SetBounds(76, 8, 448, 40);
+    control->SetAnchors(c.anchors);
+    controls.push_back(control);
+  }
+  auto expect = [&](std::string Case::*bounds) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      SCOPED_TRACE(cases[i].what);
+      EXPECT_EQ(Bounds(*controls[i]), cases[i].*bounds);
+    }
+  };
+  auto allocated = [&] {
+    for (TWinControl* c : controls)
+      if (c->Width() > 0 && c->Height() > 0 && Allocation(*c) != Bounds(*c)) return false;
+    return true;
+  };
+
+  // The toolkit's own resizes, before any widget exists.
+  form->SetBounds(360, 119, 800, 420);
+  expect(&Case::wide);
+  form->SetBounds(360, 119, 120, 110);
+  expect(&Case::narrow);
+  form->SetBounds(360, 119, 600, 300);
+  expect(&Case::back);
+
+  // The real window resized as the user does; the widgets are where the controls say.
+  form->Show();
+  const struct {
+    int width, height;
+    std::string Case::*bounds;
+  } sizes[] = {{800, 420, &Case::wide}, {120, 110, &Case::narrow}, {600, 300, &Case::back}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(Text(0, 0, size.width, size.height));
+    gtk_window_resize(GTK_WINDOW(form->Handle()), size.width, size.height);
+    ASSERT_TRUE(WaitUntil([&] {
+      const GtkAllocation& a = form->ClientWidget()->allocation;
+      return a.width == size.width && a.height == size.height && allocated();
+    }));
+    expect(size.bounds);
+  }
+
+  // Bounds set by code while the window is wide are the new starting point.
+  TWinControl* stretched = controls[1];
+  gtk_window_resize(GTK_WINDOW(form->Handle()), 800, 420);
+  ASSERT_TRUE(WaitUntil([&] { return form->Width() == 800; }));
+  stretched->SetBounds(10, 8, 300, 40);
+  gtk_window_resize(GTK_WINDOW(form->Handle()), 600, 300);
+  ASSERT_TRUE(WaitUntil([&] { return form->Width() == 600 && allocated(); }));
+  EXPECT_EQ(Bounds(*stretched), Text(10, 8, 100, 40));
+}
+
 // Raised: light on the top and left edges, dark on the bottom and right ones; the inside is the
 // panel's background. Read back on a display of its own (widgets.cmake), where no other window covers
 // the panel.

@@ -1,7 +1,10 @@
 // The track bar: Position kept within Min..Max, OnChange for every change of Position (by code or by
-// the user through the scale's adjustment) and for nothing else, and a Max below Min lowering Min.
+// the user through the scale's adjustment) and for nothing else, a Max below Min lowering Min, and a
+// left click that jumps to the point clicked while dragging stays what it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,6 +143,143 @@ TEST(TrackBar, SliderMovesOfTheScaleMoveThePosition) {
   g_signal_emit_by_name(scale, "move-slider", GTK_SCROLL_END);
   EXPECT_EQ(w.Bar->Position(), 10);
   EXPECT_EQ(changes, 3);
+}
+
+// The pointer over the scale as GTK hands it to the widget: button and motion events on the range's
+// own input window, at `x` along it and half-way down.
+struct Pointer {
+  GtkWidget* Scale;
+  GdkWindow* Input() const { return GTK_RANGE(Scale)->event_window; }
+  void Send(GdkEventType type, int x, guint button = 1, guint state = 0) const {
+    GdkEvent* event = gdk_event_new(type);
+    const double y = Scale->allocation.height / 2.0;
+    if (type == GDK_MOTION_NOTIFY) {
+      event->motion.window = GDK_WINDOW(g_object_ref(Input()));
+      event->motion.time = GDK_CURRENT_TIME;
+      event->motion.x = x;
+      event->motion.y = y;
+      event->motion.state = state;
+    } else {
+      event->button.window = GDK_WINDOW(g_object_ref(Input()));
+      event->button.time = GDK_CURRENT_TIME;
+      event->button.button = button;
+      event->button.x = x;
+      event->button.y = y;
+      event->button.state = state;
+    }
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  void Click(int x, guint button = 1) const {
+    Send(GDK_BUTTON_PRESS, x, button);
+    Send(GDK_BUTTON_RELEASE, x, button, GDK_BUTTON1_MASK);
+  }
+  // Presses at the first point, moves through the others with the button held, releases at the last.
+  void Drag(const std::vector<int>& path) const {
+    Send(GDK_BUTTON_PRESS, path.front());
+    for (int x : path) Send(GDK_MOTION_NOTIFY, x, 1, GDK_BUTTON1_MASK);
+    Send(GDK_BUTTON_RELEASE, path.back(), 1, GDK_BUTTON1_MASK);
+  }
+  // The middle of the thumb along the scale, in the input window's coordinates.
+  int ThumbMiddle() const {
+    gint start = 0, end = 0;
+    gtk_range_get_slider_range(GTK_RANGE(Scale), &start, &end);
+    return (start + end) / 2;
+  }
+  // No press of the scale left behind: GTK holds a grab while it drags or pages.
+  bool Released() const { return gtk_grab_get_current() != Scale; }
+};
+
+TEST(TrackBar, ALeftClickBesideTheThumbJumpsToThePointClickedWhenAsked) {
+  ShownBar w;
+  w.Bar->SetMax(100);
+  w.Bar->SetJumpsOnClick(true);
+  std::vector<int> seen;
+  w.Bar->OnChange = [&](TObject*) { seen.push_back(w.Bar->Position()); };
+  const Pointer pointer{w.Bar->Handle()};
+  const int length = w.Bar->Handle()->allocation.width;
+  ASSERT_EQ(length, 448);
+
+  // The trough, where the clicks count: the scale's whole length but for a frame of a few pixels.
+  GdkRectangle trough{};
+  gtk_range_get_range_rect(GTK_RANGE(w.Bar->Handle()), &trough);
+  const int first = trough.x + 3, last = trough.x + trough.width - 4;
+  ASSERT_GT(trough.width, length - 10);
+  // Right of the thumb, left of it, at the far ends: the thumb's middle comes under the pointer, and
+  // the one change is the position there (a position is 3 to 4 pixels of this scale).
+  for (int x : {length * 3 / 4, length / 4, last, first, length / 2}) {
+    SCOPED_TRACE(x);
+    seen.clear();
+    pointer.Click(x);
+    EXPECT_TRUE(pointer.Released());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], w.Bar->Position());
+    EXPECT_EQ(w.Bar->Position(), static_cast<int>(std::lround(gtk_adjustment_get_value(w.Adjustment()))));
+    const int thumb = pointer.ThumbMiddle();
+    if (x > 20 && x < length - 20) {
+      EXPECT_LE(std::abs(thumb - x), 2) << "the thumb's middle at " << thumb;
+    }
+  }
+  EXPECT_EQ(w.Bar->Min(), 0);
+  seen.clear();
+  pointer.Click(first);
+  EXPECT_EQ(w.Bar->Position(), 0);
+  pointer.Click(last);
+  EXPECT_EQ(w.Bar->Position(), 100);
+  EXPECT_EQ(seen, (std::vector<int>{0, 100}));
+
+  // A click on the thumb itself does not move it; the middle button keeps GTK's jump.
+  seen.clear();
+  w.Bar->SetPosition(50);
+  pointer.Click(pointer.ThumbMiddle() + 3);
+  EXPECT_EQ(w.Bar->Position(), 50);
+  pointer.Click(length / 4, 2);
+  EXPECT_TRUE(pointer.Released());
+  EXPECT_NEAR(w.Bar->Position(), 25, 3);
+
+  // Without it, GTK's own left click: a page (one position) towards the point clicked.
+  w.Bar->SetJumpsOnClick(false);
+  w.Bar->SetPosition(25);
+  pointer.Click(length * 3 / 4);
+  EXPECT_TRUE(pointer.Released());
+  EXPECT_GT(w.Bar->Position(), 25);
+  EXPECT_LT(w.Bar->Position(), 50);
+}
+
+// A drag from the thumb gives the same positions, one by one, whether clicks jump or not; a press
+// beside the thumb that jumped drags on from there.
+TEST(TrackBar, DraggingTheThumbIsTheSameWhetherClicksJumpOrNot) {
+  std::vector<std::vector<int>> runs;
+  for (bool jumps : {false, true}) {
+    SCOPED_TRACE(jumps);
+    ShownBar w;
+    w.Bar->SetMax(100);
+    w.Bar->SetPosition(20);
+    w.Bar->SetJumpsOnClick(jumps);
+    std::vector<int> seen;
+    w.Bar->OnChange = [&](TObject*) { seen.push_back(w.Bar->Position()); };
+    const Pointer pointer{w.Bar->Handle()};
+    const int from = pointer.ThumbMiddle() + 4;
+    std::vector<int> path;
+    for (int x = from; x <= from + 200; x += 20) path.push_back(x);
+    for (int x = from + 200; x >= from + 100; x -= 25) path.push_back(x);
+    pointer.Drag(path);
+    EXPECT_TRUE(pointer.Released());
+    ASSERT_GE(seen.size(), 10u);
+    EXPECT_GT(w.Bar->Position(), 20);
+    runs.push_back(seen);
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+
+  ShownBar w;
+  w.Bar->SetMax(100);
+  w.Bar->SetJumpsOnClick(true);
+  const Pointer pointer{w.Bar->Handle()};
+  const int length = w.Bar->Handle()->allocation.width;
+  pointer.Drag({length / 2, length / 2 + 40, length / 2 + 80});
+  EXPECT_TRUE(pointer.Released());
+  EXPECT_LE(std::abs(pointer.ThumbMiddle() - (length / 2 + 80)), 2);
+  EXPECT_GT(w.Bar->Position(), 60);
 }
 
 }  // namespace

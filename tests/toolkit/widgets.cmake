@@ -24,6 +24,7 @@ add_executable(toolkit_widgets_test
   ${CMAKE_CURRENT_LIST_DIR}/timer_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/redraw_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shown_text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_window_test.cpp
 )
 target_link_libraries(toolkit_widgets_test PRIVATE vidmora_toolkit vidmora_gtk_test_main)
 vidmora_warnings(toolkit_widgets_test)
