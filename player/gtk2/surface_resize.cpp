@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include "player/gtk2/video_window.h"
 #include "toolkit/application.h"
 
 namespace player {
@@ -24,10 +25,11 @@ void OnSurfaceAllocate(GtkWidget* widget, GtkAllocation* allocation, gpointer da
     watch->Width = allocation->width;
     watch->Height = allocation->height;
     if (!widget->window) return;
-    // The event box's own handler has already given its window the new size. Cleared to the black
-    // background at once, and sent before MPlayer is asked to draw again, so that the clearing never
-    // lands on a new picture.
+    // The event box's own handler has already given its window the new size, and the video window
+    // has been placed in it. Cleared to the black background at once, and sent before MPlayer is asked
+    // to draw again, so that the clearing never lands on a new picture.
     gdk_window_clear(widget->window);
+    if (GdkWindow* video = VideoWindowOf(widget)) gdk_window_clear(video);
     gdk_flush();
     if (watch->Resized) watch->Resized();
   });

@@ -3,6 +3,9 @@
 #   clip3.avi  3 s, 320x240 at 25 fps, MPEG-4 with a keyframe every 0.48 s, and a 440 Hz MP3 tone.
 #   clip90.avi 90 s, 160x120 at 10 fps, MPEG-4 with a keyframe every second, no sound: long enough for
 #              the jump button's minute, small enough to be made in a moment.
+#   clip43.avi, clip169.avi, clipportrait.avi
+#              20 s, 320x240 (4:3), 320x180 (16:9) and 180x320 (portrait) at 10 fps, MPEG-4, no sound: the
+#              shapes of picture MPlayer scales into its window.
 # ffmpeg's test picture changes in every frame, so two moments of playback never look alike.
 # Clips are made, not kept in the repository: they are binary and ffmpeg makes them in well under a second.
 set -euo pipefail
@@ -22,3 +25,12 @@ tmp="$out/clip90.part.avi"
   -f lavfi -i testsrc=size=160x120:rate=10:duration=90 \
   -c:v mpeg4 -q:v 8 -g 10 -an "$tmp"
 mv -f "$tmp" "$out/clip90.avi"
+
+for shape in "43 320x240" "169 320x180" "portrait 180x320"; do
+  set -- $shape
+  tmp="$out/clip$1.part.avi"
+  "$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i testsrc=size=$2:rate=10:duration=20 \
+    -c:v mpeg4 -q:v 8 -g 10 -an "$tmp"
+  mv -f "$tmp" "$out/clip$1.avi"
+done
