@@ -10,11 +10,11 @@ namespace app {
 // The font of the window's buttons, labels and message bar.
 inline constexpr const char* kWindowFont = "Sans 7";
 
-// MPlayer, with the window's start arguments ("-vo x11 -zoom -fs"), crashes ("interrupted by signal 11
-// in module: decode_video") when its view is made 3 pixels high or less while it plays (seen with 4:3
-// clips: 598x1 to 598x3 crash, 598x4 and more do not). The view keeps more than ten times that; the
-// window's width keeps the whole button row (the last button ends at 507) and with it both time labels
-// apart.
+// The smallest size the window offers. It is no guard for MPlayer, which crashes drawing into a window
+// a few pixels across: the player view never hands it a window smaller than it survives, whatever
+// the window's size or the bars shown (player/gtk2/video_window.h). The window's width keeps the whole
+// button row (the last button ends at 507) and with it both time labels apart; its height leaves the
+// view a picture one can see.
 inline constexpr int kMinimumViewHeight = 48;
 inline constexpr int kMinimumWindowWidth = 512;
 // The two bars of 50 and the view's 1-pixel bevel above and below.

@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include "player/gtk2/video_window.h"
 #include "toolkit/signal_connect.h"
 
 namespace player {
@@ -22,10 +23,11 @@ void WatchSurfaceSize(toolkit::TWinControl& control, std::function<void()> resiz
         width = allocation->width;
         height = allocation->height;
         if (!widget->window) return;
-        // The event box's own handler has already given its window the new size.
-        // Cleared to the black background at once, and sent before MPlayer is asked
-        // to draw again, so that the clearing never lands on a new picture.
+        // The event box's own handler has already given its window the new size, and the video window
+        // has been placed in it. Cleared to the black background at once, and sent before MPlayer is
+        // asked to draw again, so that the clearing never lands on a new picture.
         gdk_window_clear(widget->window);
+        if (GdkWindow* video = VideoWindowOf(widget)) gdk_window_clear(video);
         gdk_flush();
         if (resized) resized();
       });

@@ -1,7 +1,7 @@
 // What the video surface does when the view changes size. MPlayer paints only its picture, not the
-// bands beside it, and while paused it paints nothing at all: the surface's window is black and is
-// cleared whole at every new size (no strip of an older, larger picture stays beside the new one),
-// and the control is told, so that it can have a paused picture drawn again.
+// bands beside it, and while paused it paints nothing at all: the surface and its video window are
+// black and cleared whole at every new size (no strip of an older, larger picture stays beside the new
+// one), and the control is told, so that it can have a paused picture drawn again.
 #pragma once
 
 #include <functional>

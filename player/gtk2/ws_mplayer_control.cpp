@@ -5,6 +5,7 @@
 
 #include <gdk/gdkx.h>
 
+#include "player/gtk2/video_window.h"
 #include "toolkit/debug_log.h"
 #include "toolkit/signal_connect.h"
 #include "toolkit/win_control.h"
@@ -49,6 +50,7 @@ GtkWidget* TWSMPlayerControl::CreateHandle(toolkit::TWinControl& control, const 
   GtkAllocation allocation{params.X, params.Y, params.Width, params.Height};
   gtk_widget_size_allocate(box, &allocation);
   toolkit::ConnectSignal(box, "destroy", &ReleaseSurfaceRecord);
+  AttachVideoWindow(box);
   toolkit::DebugLn("TWSMPlayerControl.CreateHandle " + HexAddress(box));
   return box;
 }
@@ -66,14 +68,14 @@ bool RealizeSurface(toolkit::TWinControl& control) {
     if (!top || !GTK_WIDGET_TOPLEVEL(top)) return false;
     gtk_widget_realize(widget);
   }
-  return GTK_WIDGET_REALIZED(widget) && widget->window != nullptr;
+  return GTK_WIDGET_REALIZED(widget) && VideoWindowOf(widget) != nullptr;
 }
 
 std::uint64_t SurfaceWindowId(toolkit::TWinControl& control) {
   if (!control.HandleAllocated()) return 0;
-  GtkWidget* widget = control.Handle();
-  if (!widget->window) return 0;
-  return gdk_x11_drawable_get_xid(GDK_DRAWABLE(widget->window));
+  GdkWindow* video = VideoWindowOf(control.Handle());
+  if (!video) return 0;
+  return gdk_x11_drawable_get_xid(GDK_DRAWABLE(video));
 }
 
 }  // namespace player

@@ -1,14 +1,23 @@
-// The player view with the real MPlayer as the window changes size: the window keeps a view MPlayer
-// survives, and a paused picture is drawn again at every new size, with black around it.
+// The player view with the real MPlayer as the window changes size and bars come and go above it:
+// MPlayer survives a view of any size, and a paused picture is drawn again at every new size, with
+// black around it.
 #include <algorithm>
 #include <string>
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "app/window/player_features.h"
 #include "app/window/window_look.h"
+#include "player/gtk2/video_window.h"
+#include "tests/app/window_input.h"
 #include "tests/faults/faults_support.h"
 #include "tests/player/gtk2/player_view_fixture.h"
+
+// After the project's headers: the X headers' macros (Status, None, Bool) clash with names in them.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -48,6 +57,26 @@ class ViewTest : public WindowTest {
  protected:
   Pixels View() const { return testsupport::GrabWindow(surfacetest::SurfaceXid(*Control)); }
   void ResizeWindow(int width, int height) { gtk_window_resize(GTK_WINDOW(Form->Handle()), width, height); }
+
+  // The size of the window MPlayer draws into, as the X server has it.
+  std::pair<int, int> VideoWindowSize() const {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), surfacetest::VideoXid(*Control), &root, &x, &y,
+                 &width, &height, &border, &depth);
+    return {static_cast<int>(width), static_cast<int>(height)};
+  }
+
+  // MPlayer plays on for several polls: its process runs and the position moves.
+  void ExpectPlayingOn() {
+    const float before = Control->Position();
+    const std::size_t ticks = Probe.Ticks();
+    ASSERT_TRUE(WaitUntil([&] { return Probe.Ticks() >= ticks + 12 || Stops > 0; }));
+    EXPECT_EQ(Stops, 0) << (ErrorLines.empty() ? "" : ErrorLines.back());
+    EXPECT_TRUE(Control->IsRunning());
+    EXPECT_GT(Control->Position(), before + 1.0f);
+  }
 };
 
 using PausedPicture = ViewTest;
@@ -116,6 +145,66 @@ TEST_F(SmallWindow, StopsAtASizeMPlayerSurvivesWithTheLabelsApart) {
         << Form->LbPos->Caption() << " / " << Form->LbDuree->Caption();
   }
   EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// At the window's smallest size, the bars above the view (the notice of the screenshot key, and the
+// failure bar) leave it a few pixels high, or none: MPlayer died there. It plays on, drawing into a
+// window of the size it survives.
+TEST_F(SmallWindow, BarsAboveTheViewAtTheSmallestSizeLeaveMPlayerPlaying) {
+  ASSERT_NE(Open(VIDMORA_CLIPS "/clip43.avi"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 1 && Control->Position() > 0.0f; }));
+  ResizeWindow(app::kMinimumWindowWidth, app::kMinimumWindowHeight);
+  ASSERT_TRUE(WaitUntil([&] { return Form->Height() == app::kMinimumWindowHeight; }));
+
+  windowinput::Press(*Form, GDK_s);
+  ASSERT_TRUE(Form->Features().NoticeBar()->Visible()) << "S showed no bar";
+  ASSERT_TRUE(WaitUntil([&] { return Control->Height() < app::kMinimumViewHeight; }));
+  SCOPED_TRACE("view " + std::to_string(Control->Width()) + "x" + std::to_string(Control->Height()));
+  ExpectPlayingOn();
+
+  Form->FailureBar->ShowMessage("Lecture impossible.");
+  ASSERT_TRUE(WaitUntil([&] { return Control->Height() < 10; }));
+  ExpectPlayingOn();
+  const auto [width, height] = VideoWindowSize();
+  EXPECT_GE(width, player::kMinimumVideoWidth);
+  EXPECT_EQ(height, player::kMinimumVideoHeight);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+}
+
+// Without a window manager nothing holds a window to its smallest size: another program (here, a
+// second connection to the X server) can make it 600x90, where the view gets no height at all (GTK may
+// or may not ask for its smallest size again). Done several times while a clip plays, back to the
+// smallest size each time: MPlayer's window is never configured smaller than the minimum, and MPlayer
+// plays on.
+TEST_F(SmallWindow, AWindowMadeSmallFromOutsideWithoutAManagerLeavesMPlayerPlaying) {
+  ASSERT_NE(Open(VIDMORA_CLIPS "/clip43.avi"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 1 && Control->Position() > 0.0f; }));
+  surfacetest::ConfigureWatch watch(surfacetest::VideoXid(*Control));
+  int lowest = Control->Height();
+  const gulong allocated = g_signal_connect(Control->Handle(), "size-allocate",
+                                            G_CALLBACK(+[](GtkWidget*, GtkAllocation* allocation, gpointer data) {
+                                              int& low = *static_cast<int*>(data);
+                                              low = std::min(low, allocation->height);
+                                            }),
+                                            &lowest);
+  const std::unique_ptr<Display, int (*)(Display*)> other(XOpenDisplay(nullptr), XCloseDisplay);
+  for (int i = 0; i < 5; ++i) {
+    XResizeWindow(other.get(), GDK_WINDOW_XID(Form->Handle()->window), 600, 90);
+    XSync(other.get(), False);
+    ASSERT_TRUE(WaitUntil([&] { return Form->Height() == 90; })) << Form->Width() << "x" << Form->Height();
+    // The size GTK would ask for, so that the two requests cannot cross.
+    XResizeWindow(other.get(), GDK_WINDOW_XID(Form->Handle()->window), 600, app::kMinimumWindowHeight);
+    XSync(other.get(), False);
+    ASSERT_TRUE(WaitUntil([&] { return Form->Height() == app::kMinimumWindowHeight; }));
+  }
+  g_signal_handler_disconnect(Control->Handle(), allocated);
+  EXPECT_LT(lowest, player::kMinimumVideoHeight) << "the view never got smaller than MPlayer's window";
+  ExpectPlayingOn();
+  for (const auto& [width, height] : watch.Sizes()) {
+    EXPECT_GE(width, player::kMinimumVideoWidth);
+    EXPECT_GE(height, player::kMinimumVideoHeight);
+  }
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #              lands on a keyframe, far from most times.
 #   cut.mp4    the first half of a 10 s MP4 (MPEG-4 + AAC), as a copy or a download broken off leaves
 #              it: without its index ("moov"), which an MP4 keeps at its end.
+#   clip43.avi, clip169.avi, clipportrait.avi
+#              20 s, 320x240 (4:3), 320x180 (16:9) and 180x320 (portrait) at 10 fps, MPEG-4, no sound: the
+#              shapes of picture MPlayer scales into its window.
 # ffmpeg's test picture changes in every frame, so two moments of playback never look alike.
 # Clips are made, not kept in the repository: they are binary and ffmpeg makes them in well under a second.
 set -euo pipefail
@@ -57,3 +60,12 @@ whole="$out/cut.whole.mp4"
 head -c $(( $(stat -c %s "$whole") / 2 )) "$whole" > "$out/cut.part.mp4"
 rm -f "$whole"
 mv -f "$out/cut.part.mp4" "$out/cut.mp4"
+
+for shape in "43 320x240" "169 320x180" "portrait 180x320"; do
+  set -- $shape
+  tmp="$out/clip$1.part.avi"
+  "$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+    -f lavfi -i testsrc=size=$2:rate=10:duration=20 \
+    -c:v mpeg4 -q:v 8 -g 10 -an "$tmp"
+  mv -f "$tmp" "$out/clip$1.avi"
+done

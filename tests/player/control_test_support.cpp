@@ -36,7 +36,10 @@ std::uint64_t ControlTest::SurfaceXid() {
   if (!Control || !Control->HandleAllocated()) return 0;
   GtkWidget* widget = Control->Handle();
   if (!GTK_WIDGET_REALIZED(widget) || !widget->window) return 0;
-  return gdk_x11_drawable_get_xid(widget->window);
+  // MPlayer draws into the one window inside the surface's.
+  GList* children = gdk_window_peek_children(widget->window);
+  if (!children || children->next) return 0;
+  return gdk_x11_drawable_get_xid(GDK_DRAWABLE(children->data));
 }
 
 void ControlTest::ShowInForm() {

@@ -37,7 +37,7 @@ class ControlTest : public ::testing::Test {
 
   // Places the control in a shown form and waits until its surface has an X window.
   void ShowInForm();
-  // The X window id of the control's surface, read from GDK directly.
+  // The X window id of the window MPlayer draws into, inside the control's surface, read from GDK directly.
   std::uint64_t SurfaceXid();
   // Starts the fake child as the player: `fakeOptions` become StartArguments. Fails the test unless a
   // child was started.

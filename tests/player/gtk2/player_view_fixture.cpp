@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
 namespace surfacetest {
@@ -23,6 +24,28 @@ bool SurfaceShown(toolkit::TWinControl& control, int width, int height) {
 std::uint64_t SurfaceXid(toolkit::TWinControl& control) {
   if (!control.HandleAllocated() || !control.Handle()->window) return 0;
   return gdk_x11_drawable_get_xid(GDK_DRAWABLE(control.Handle()->window));
+}
+
+std::uint64_t VideoXid(toolkit::TWinControl& control) {
+  if (!control.HandleAllocated() || !control.Handle()->window) return 0;
+  GList* children = gdk_window_peek_children(control.Handle()->window);
+  if (!children || children->next) return 0;
+  return gdk_x11_drawable_get_xid(GDK_DRAWABLE(children->data));
+}
+
+ConfigureWatch::ConfigureWatch(std::uint64_t xid) : display_(XOpenDisplay(nullptr), XCloseDisplay) {
+  XSelectInput(display_.get(), xid, StructureNotifyMask);
+  XSync(display_.get(), False);
+}
+
+std::vector<std::pair<int, int>> ConfigureWatch::Sizes() {
+  XSync(display_.get(), False);
+  while (XPending(display_.get()) > 0) {
+    XEvent event;
+    XNextEvent(display_.get(), &event);
+    if (event.type == ConfigureNotify) sizes_.emplace_back(event.xconfigure.width, event.xconfigure.height);
+  }
+  return sizes_;
 }
 
 int CountLines(const std::string& text, const std::string& line) {

@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtk/gtk.h>
+
+struct _XDisplay;
 
 #include "player/mplayer_control.h"
 #include "tests/support/debug_log_capture.h"
@@ -51,8 +54,12 @@ class PlayerForm {
 
 // Whether the control's native window is on screen with the given size.
 bool SurfaceShown(toolkit::TWinControl& control, int width, int height);
-// The X window id of the control's GDK window (0 without one), read here independently of the control.
+// The X window id of the control's GDK window (0 without one), read here independently of the control:
+// what the view shows.
 std::uint64_t SurfaceXid(toolkit::TWinControl& control);
+// The X window id of the one child window of the control's GDK window (0 without one): the window
+// MPlayer is handed to draw into.
+std::uint64_t VideoXid(toolkit::TWinControl& control);
 
 template <class Control>
 bool PlayerForm<Control>::Show() {
@@ -75,6 +82,18 @@ using testsupport::ProcessGone;
 
 // The argument vector of a running process (argv[0] first), from /proc; empty when it cannot be read.
 std::vector<std::string> ProcessArguments(pid_t pid);
+
+// A second client of the X server watching a window's structure events, as MPlayer watches the window
+// it is handed: every size the window was configured to since the watch began.
+class ConfigureWatch {
+ public:
+  explicit ConfigureWatch(std::uint64_t xid);
+  std::vector<std::pair<int, int>> Sizes();
+
+ private:
+  std::unique_ptr<_XDisplay, int (*)(_XDisplay*)> display_;
+  std::vector<std::pair<int, int>> sizes_;
+};
 
 // Pixel comparisons of two read-backs of the same window.
 std::size_t DistinctColours(const testsupport::Pixels& pixels);

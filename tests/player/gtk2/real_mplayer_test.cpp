@@ -147,7 +147,7 @@ TEST_F(RealMPlayer, PlaysTheClipInsideTheSurfaceToItsEnd) {
   const std::vector<std::string> argv = ProcessArguments(pid);
   ASSERT_FALSE(argv.empty());
   EXPECT_EQ(fs::path(argv.front()).filename(), "mplayer");
-  EXPECT_EQ(WindowIdArgument(pid), std::to_string(xid));
+  EXPECT_EQ(WindowIdArgument(pid), std::to_string(VideoXid(control)));
   EXPECT_EQ(argv.back(), Clip());
 
   ASSERT_TRUE(WaitUntil([&] { return plays_ > 0; })) << "no OnPlay";
@@ -329,7 +329,7 @@ TEST_F(RealMPlayer, ANewNativeWindowIsHandedToTheNextPlayer) {
   ASSERT_TRUE(ShowView(ScreenTile{12}));
   player::TMPlayerControl& control = View();
 
-  const std::uint64_t firstXid = SurfaceXid(control);
+  const std::uint64_t firstXid = VideoXid(control);
   pid_t pid = Start(control, Clip());
   ASSERT_NE(pid, 0);
   EXPECT_EQ(WindowIdArgument(pid), std::to_string(firstXid));
@@ -342,7 +342,7 @@ TEST_F(RealMPlayer, ANewNativeWindowIsHandedToTheNextPlayer) {
   ASSERT_TRUE(WaitUntil([&] { return SurfaceShown(control, kViewWidth, kViewHeight); }));
   GtkWidget* box = control.Handle();
   EXPECT_TRUE(GTK_IS_EVENT_BOX(box));
-  const std::uint64_t secondXid = SurfaceXid(control);
+  const std::uint64_t secondXid = VideoXid(control);
   EXPECT_NE(secondXid, firstXid);
 
   plays_ = 0;
@@ -360,6 +360,38 @@ TEST_F(RealMPlayer, ANewNativeWindowIsHandedToTheNextPlayer) {
   const std::string text = log.Text();
   EXPECT_EQ(CountLinesStartingWith(text, "TWSMPlayerControl.CreateHandle "), 2) << text;
   EXPECT_EQ(CountLines(text, "TWSMPlayerControl.CreateHandle " + HexAddress(box)), 1) << text;
+}
+
+// MPlayer crashes ("signal 11 in module: decode_video") when the picture it scales into its window is
+// a few pixels across: a view 2 pixels high or wide killed it with each of these shapes. Made that
+// small while it plays, the view keeps MPlayer's window at a size it survives: it plays on.
+TEST_F(RealMPlayer, PlaysOnInAViewTooSmallForAnyPicture) {
+  ASSERT_TRUE(ShowView(ScreenTile{15}));
+  player::TMPlayerControl& control = View();
+  const std::string clips = VIDMORA_CLIPS;
+  for (const std::string& clip : {clips + "/clip43.avi", clips + "/clip169.avi", clips + "/clipportrait.avi"}) {
+    for (const auto& [width, height] : {std::pair{kViewWidth, 2}, std::pair{2, kViewHeight}}) {
+      SCOPED_TRACE(clip + " in " + std::to_string(width) + "x" + std::to_string(height));
+      plays_ = stops_ = 0;
+      const pid_t pid = Start(control, clip);
+      ASSERT_NE(pid, 0);
+      ASSERT_TRUE(WaitUntil([&] { return plays_ > 0 && !positions_.empty() && positions_.back() > 0.0f; }));
+
+      toolkit::TForm& form = *view_->Form;
+      form.SetBounds(form.Left(), form.Top(), width, height);
+      ASSERT_TRUE(WaitUntil([&] { return SurfaceShown(control, width, height); }));
+      // A second of playback at that size, and more: MPlayer would have drawn several frames into it.
+      const float shrunkAt = positions_.back();
+      EXPECT_TRUE(WaitUntil([&] { return stops_ > 0 || positions_.back() >= shrunkAt + 1.5f; }));
+      EXPECT_EQ(stops_, 0) << "MPlayer ended: " << (feedback_.empty() ? "" : feedback_.back());
+      EXPECT_TRUE(control.IsRunning());
+      EXPECT_FALSE(ProcessGone(pid));
+
+      if (control.IsRunning()) StopAndReap(control, pid);
+      form.SetBounds(form.Left(), form.Top(), kViewWidth, kViewHeight);
+      ASSERT_TRUE(WaitUntil([&] { return SurfaceShown(control, kViewWidth, kViewHeight); }));
+    }
+  }
 }
 
 }  // namespace

@@ -1,18 +1,25 @@
-// The player control's native surface on a real form under Xvfb: the event box and its X window,
-// the widget record's life, the design-mode widget and its placeholder read back from the X server,
-// and the cases in which Play has no window to hand over.
+// The player control's native surface on a real form under Xvfb: the event box, its X window and the
+// video window inside it, the widget record's life, the design-mode widget and its placeholder read
+// back from the X server, and the cases in which Play has no window to hand over.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "player/gtk2/video_window.h"
 #include "player/gtk2/ws_mplayer_control.h"
 #include "player/mplayer_control.h"
 #include "tests/player/gtk2/player_view_fixture.h"
 #include "tests/support/gtk_test_support.h"
 #include "toolkit/widget_set.h"
+
+// After the project's headers: the X headers' macros (Status, None, Bool) clash with names in them.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -70,7 +77,13 @@ TEST(PlayerSurface, AtRunTimeTheHandleIsAnEventBoxWithAnXWindowOfItsOwn) {
   EXPECT_NE(box->window, formClient);
   EXPECT_EQ(gdk_window_get_parent(box->window), formClient);
   EXPECT_NE(SurfaceXid(*view.View), 0u);
-  EXPECT_EQ(player::SurfaceWindowId(*view.View), SurfaceXid(*view.View));
+  // MPlayer is handed the window inside it, of the same size.
+  EXPECT_NE(VideoXid(*view.View), 0u);
+  EXPECT_EQ(player::SurfaceWindowId(*view.View), VideoXid(*view.View));
+  int width = 0, height = 0;
+  gdk_drawable_get_size(GDK_DRAWABLE(gdk_window_peek_children(box->window)->data), &width, &height);
+  EXPECT_EQ(width, kViewWidth);
+  EXPECT_EQ(height, kViewHeight);
 
   // The record that ties the widget to the control exists from the creation on.
   const toolkit::TWidgetInfo* info = toolkit::GetWidgetInfo(box);
@@ -214,6 +227,59 @@ TEST(PlayerSurface, PlayWithoutAWindowToHandOverStartsNothing) {
 
   EXPECT_EQ(CountLinesStartingWith(log.Text(), kPlayLine), 0);
   EXPECT_TRUE(ChildProcesses().empty());
+}
+
+struct Geometry {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  bool operator==(const Geometry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << g.Width << "x" << g.Height << "+" << g.X << "+" << g.Y;
+}
+
+// The window's place in its parent and its size, as the X server has them.
+Geometry XGeometry(std::uint64_t xid) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  XGetGeometry(display, xid, &root, &x, &y, &width, &height, &border, &depth);
+  return {x, y, static_cast<int>(width), static_cast<int>(height)};
+}
+
+// Made smaller than MPlayer survives (a bar above it, a window made small from outside), the view keeps
+// the video window at the smallest size it may have, centred on the view, which cuts it: the video
+// window is never configured to less, and takes the view's size again once it is large enough.
+TEST(PlayerSurface, TheVideoWindowNeverGetsSmallerThanItsMinimumAndTheViewCutsIt) {
+  PlayerForm<> view(ScreenTile{13});
+  ASSERT_TRUE(view.Show());
+  const std::uint64_t video = VideoXid(*view.View);
+  ASSERT_NE(video, 0u);
+  ConfigureWatch watch(video);
+  constexpr int kMinW = player::kMinimumVideoWidth, kMinH = player::kMinimumVideoHeight;
+
+  struct Case {
+    int Width, Height;
+    Geometry Video;  // where the video window lies in the view
+  };
+  for (const Case& c :
+       {Case{320, 10, {0, (10 - kMinH) / 2, 320, kMinH}}, Case{12, 240, {(12 - kMinW) / 2, 0, kMinW, 240}},
+        Case{30, 20, {(30 - kMinW) / 2, (20 - kMinH) / 2, kMinW, kMinH}},
+        Case{kMinW, kMinH + 1, {0, 0, kMinW, kMinH + 1}},
+        Case{kViewWidth, kViewHeight, {0, 0, kViewWidth, kViewHeight}}}) {
+    SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
+    view.Form->SetBounds(view.Form->Left(), view.Form->Top(), c.Width, c.Height);
+    ASSERT_TRUE(WaitUntil([&] { return SurfaceShown(*view.View, c.Width, c.Height); }));
+    EXPECT_EQ(XGeometry(video), c.Video);
+    EXPECT_EQ(VideoXid(*view.View), video) << "the video window was made again";
+  }
+  const std::vector<std::pair<int, int>> sizes = watch.Sizes();
+  EXPECT_FALSE(sizes.empty()) << "the video window was never configured";
+  for (const auto& [width, height] : sizes) {
+    EXPECT_GE(width, kMinW);
+    EXPECT_GE(height, kMinH);
+  }
 }
 
 }  // namespace
