@@ -168,7 +168,7 @@ TEST_F(SmallWindow, BarsAboveTheViewAtTheSmallestSizeLeaveMPlayerPlaying) {
   const auto [width, height] = VideoWindowSize();
   EXPECT_GE(width, player::kMinimumVideoWidth);
   EXPECT_EQ(height, player::kMinimumVideoHeight);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 // Without a window manager nothing holds a window to its smallest size: another program (here, a
@@ -204,7 +204,7 @@ TEST_F(SmallWindow, AWindowMadeSmallFromOutsideWithoutAManagerLeavesMPlayerPlayi
     EXPECT_GE(width, player::kMinimumVideoWidth);
     EXPECT_GE(height, player::kMinimumVideoHeight);
   }
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace
