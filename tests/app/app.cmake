@@ -18,7 +18,8 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/volume_steps_test.cpp
 )
 target_link_libraries(app_text_test PRIVATE vidmora_app_logic vidmora_test_base PkgConfig::GDK2 GTest::gtest_main)
-target_compile_definitions(app_text_test PRIVATE MANUAL_PAGE_SOURCE="${CMAKE_SOURCE_DIR}/data/vidmora.1.in")
+target_compile_definitions(app_text_test PRIVATE MANUAL_PAGE_SOURCE="${CMAKE_SOURCE_DIR}/data/vidmora.1.in"
+  README_SOURCE="${CMAKE_SOURCE_DIR}/README.md")
 vidmora_gtests(app_text_test LABEL unit)
 
 # The program's command line run as a shell runs it, without an X display.
