@@ -98,6 +98,12 @@ void TControl::SetCaption(const std::string& caption) {
   CaptionChanged();
 }
 
+void TControl::SetHint(const std::string& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  HintChanged();
+}
+
 void TControl::Resize() {
   if (OnResize) OnResize(this);
 }

@@ -82,6 +82,10 @@ class TControl : public TComponent {
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
 
+  // The tooltip: what the control does, shown while the pointer rests over it; empty for none.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
+
   TControlState& ControlState() { return control_state_; }
   const TControlState& ControlState() const { return control_state_; }
 
@@ -96,6 +100,7 @@ class TControl : public TComponent {
   // The bounds changed; `resized` tells whether the size did.
   virtual void BoundsChanged(bool resized);
   virtual void CaptionChanged() {}
+  virtual void HintChanged() {}
   virtual void VisibleChanged() {}
   // Tells the parent to lay out its aligned children again.
   void RequestParentRealign();
@@ -118,6 +123,7 @@ class TControl : public TComponent {
   TWinControl* parent_ = nullptr;
   bool visible_ = true;
   std::string caption_;
+  std::string hint_;
   TControlState control_state_;
 };
 

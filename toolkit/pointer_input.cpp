@@ -16,6 +16,10 @@ bool TPointerInput::Scrolled(GtkWidget* /*widget*/, GdkEventScroll* event) {
 
 bool TPointerInput::ButtonPressed(GtkWidget* /*widget*/, GdkEventButton* event) {
   if (event->type == GDK_2BUTTON_PRESS && event->button == 1 && OnDoubleClick) OnDoubleClick(&control_);
+  if (event->type == GDK_BUTTON_PRESS && event->button == 3 && OnMenuButton) {
+    OnMenuButton(&control_, event->button, event->time);
+    return true;
+  }
   return false;
 }
 

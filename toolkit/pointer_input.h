@@ -1,6 +1,6 @@
 // Pointer input over a windowed control that the control itself does not handle: the wheel, a
-// double-click of the first button, motion; and hiding the pointer while it rests over the control.
-// Connected to the control's native widget for this object's life.
+// double-click of the first button, a press of the third (the context menu's), motion; and hiding the pointer while it
+// rests over the control. Connected to the control's native widget for this object's life.
 #pragma once
 
 #include <functional>
@@ -27,6 +27,8 @@ class TPointerInput : public TWidgetHook {
   // +1 for each wheel step up (away from the user), -1 for each step down.
   std::function<void(TObject* Sender, int Steps)> OnWheel;
   TNotifyEvent OnDoubleClick;
+  // The third button pressed, with the button and the event's time a popup menu is opened with.
+  std::function<void(TObject* Sender, unsigned Button, unsigned Time)> OnMenuButton;
   TNotifyEvent OnMotion;
 
   // A blank pointer over the control, or the parent's again.
@@ -34,7 +36,7 @@ class TPointerInput : public TWidgetHook {
   bool PointerHidden() const { return hidden_; }
 
  private:
-  // Each lets GTK go on.
+  // Each lets GTK go on, but for a press that opened a menu.
   bool Scrolled(GtkWidget* widget, GdkEventScroll* event);
   bool ButtonPressed(GtkWidget* widget, GdkEventButton* event);
   bool Moved(GtkWidget* widget, GdkEventMotion* event);

@@ -2,10 +2,9 @@
 
 #include <utility>
 
-#include <gdk/gdkkeysyms.h>
-
 #include "toolkit/shown_text.h"
 #include "toolkit/signal_connect.h"
+#include "toolkit/window_over.h"
 
 namespace toolkit {
 
@@ -19,15 +18,7 @@ void TTextWindow::Open(GtkWidget* parent) {
     gtk_window_present(GTK_WINDOW(window_));
     return;
   }
-  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window_), title_.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window_), width_, height_);
-  // Over the main window, which it belongs to, rather than wherever the window manager puts new windows.
-  if (parent && GTK_IS_WINDOW(parent)) {
-    gtk_window_set_transient_for(GTK_WINDOW(window_), GTK_WINDOW(parent));
-    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER_ON_PARENT);
-  }
-  gtk_window_set_destroy_with_parent(GTK_WINDOW(window_), TRUE);
+  window_ = NewWindowOver(parent, title_, width_, height_);
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
   view_ = gtk_text_view_new();
@@ -44,12 +35,6 @@ void TTextWindow::Open(GtkWidget* parent) {
 void TTextWindow::Destroyed(GtkWidget* /*window*/) {
   window_ = nullptr;
   view_ = nullptr;
-}
-
-bool TTextWindow::IsCloseKey(guint keyval, guint state) {
-  const guint modifiers = state & gtk_accelerator_get_default_mod_mask();
-  if (keyval == GDK_Escape) return modifiers == 0;
-  return (keyval == GDK_w || keyval == GDK_W) && modifiers == GDK_CONTROL_MASK;
 }
 
 // Connected before the window's own handler, which hands keys to the text view.

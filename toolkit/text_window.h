@@ -39,7 +39,6 @@ class TTextWindow {
   void ScrollToEndIfFollowing();
   void Destroyed(GtkWidget* window);
   bool KeyPressed(GtkWidget* window, GdkEventKey* event);
-  static bool IsCloseKey(guint keyval, guint state);
 
   std::string title_;
   int width_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/shown_text.h"
 #include "toolkit/signal_connect.h"
 
 namespace toolkit {
@@ -27,6 +28,7 @@ GtkWidget* TWinControl::Handle() {
   // Keep one reference of our own from creation to DestroyHandle, whatever GTK containers do.
   handle_ = GTK_WIDGET(g_object_ref_sink(widget));
   PlaceInParent();
+  if (!Hint().empty()) HintChanged();
   HandleCreated();
   if (OnHandleCreated) OnHandleCreated(this);
   return handle_;
@@ -150,6 +152,12 @@ void TWinControl::VisibleChanged() {
     gtk_widget_show(handle_);
   else
     gtk_widget_hide(handle_);
+}
+
+void TWinControl::HintChanged() {
+  if (!handle_) return;
+  // GTK's tooltip: shown after the pointer rests, hidden when it moves on; nothing runs meanwhile.
+  gtk_widget_set_tooltip_text(handle_, Hint().empty() ? nullptr : ShownText(Hint()).c_str());
 }
 
 void TWinControl::CreateParams(TCreateParams& params) const {

@@ -70,6 +70,7 @@ class TWinControl : public TControl {
   virtual void PaintWindow(GdkDrawable* /*dc*/) {}
   void BoundsChanged(bool resized) override;
   void VisibleChanged() override;
+  void HintChanged() override;
   // Called once the native widget exists and sits in its parent.
   virtual void HandleCreated() {}
   // Moves and sizes the native widget to the control's bounds.

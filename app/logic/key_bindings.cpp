@@ -3,77 +3,117 @@
 #include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
 
-#include <array>
-
 namespace app {
 
 namespace {
 
-constexpr std::array kBindings = {
-    KeyBinding{GDK_space, kNoModifier, KeyAction::PlayPause, "Space"},
-    KeyBinding{GDK_Left, kNoModifier, KeyAction::StepBack, "Left"},
-    KeyBinding{GDK_Right, kNoModifier, KeyAction::StepForward, "Right"},
-    KeyBinding{GDK_Left, kShift, KeyAction::Back10, "Shift+Left"},
-    KeyBinding{GDK_Right, kShift, KeyAction::Forward10, "Shift+Right"},
-    KeyBinding{GDK_Down, kNoModifier, KeyAction::Back60, "Down"},
-    KeyBinding{GDK_Up, kNoModifier, KeyAction::Forward60, "Up"},
-    KeyBinding{GDK_Home, kNoModifier, KeyAction::ToStart, "Home"},
-    KeyBinding{GDK_o, kControl, KeyAction::Open, "Ctrl+O"},
-    KeyBinding{GDK_f, kNoModifier, KeyAction::ToggleFullScreen, "F"},
-    KeyBinding{GDK_F11, kNoModifier, KeyAction::ToggleFullScreen, "F11"},
-    KeyBinding{GDK_Escape, kNoModifier, KeyAction::LeaveFullScreen, "Escape"},
-    KeyBinding{GDK_9, kNoModifier, KeyAction::VolumeDown, "9"},
-    KeyBinding{GDK_slash, kNoModifier, KeyAction::VolumeDown, "/"},
-    KeyBinding{GDK_KP_Divide, kNoModifier, KeyAction::VolumeDown, "keypad /"},
-    KeyBinding{GDK_0, kNoModifier, KeyAction::VolumeUp, "0"},
-    KeyBinding{GDK_asterisk, kNoModifier, KeyAction::VolumeUp, "*"},
-    KeyBinding{GDK_KP_Multiply, kNoModifier, KeyAction::VolumeUp, "keypad *"},
-    KeyBinding{GDK_m, kNoModifier, KeyAction::ToggleMute, "M"},
-    KeyBinding{GDK_n, kNoModifier, KeyAction::NextFile, "N"},
-    KeyBinding{GDK_p, kNoModifier, KeyAction::PreviousFile, "P"},
-    KeyBinding{GDK_bracketleft, kNoModifier, KeyAction::Slower, "["},
-    KeyBinding{GDK_bracketright, kNoModifier, KeyAction::Faster, "]"},
-    KeyBinding{GDK_BackSpace, kNoModifier, KeyAction::NormalSpeed, "Backspace"},
-    KeyBinding{GDK_l, kNoModifier, KeyAction::ToggleLoop, "L"},
-    KeyBinding{GDK_s, kNoModifier, KeyAction::Screenshot, "S"},
-    KeyBinding{GDK_i, kControl, KeyAction::MediaInfo, "Ctrl+I"},
-    KeyBinding{GDK_l, kControl, KeyAction::PlayerLog, "Ctrl+L"},
-    KeyBinding{GDK_q, kControl, KeyAction::Close, "Ctrl+Q"},
+using enum ActionGroup;
+using enum MenuPlace;
+using enum MenuItemKind;
+
+constexpr KeyChord Key(unsigned keyval, std::string_view name, unsigned modifiers = kNoModifier) {
+  return KeyChord{keyval, modifiers, name};
+}
+
+constexpr ActionRow Row(KeyAction action, ActionGroup group, MenuPlace place, MenuItemKind kind, std::string_view label,
+                        std::string_view description, KeyChord first, KeyChord second = {}, KeyChord third = {}) {
+  return ActionRow{action, group, label, description, place, kind, {first, second, third}};
+}
+
+// Grouped as the menu shows them; within a group in the menu's order. A row that the menu does not
+// show still has a label: the keys window lists it.
+constexpr std::array kActions = {
+    Row(KeyAction::Open, File, Menu, Plain, "Ouvrir un fichier…", "open a file (as \"Ouvrir\")",
+        Key(GDK_o, "Ctrl+O", kControl)),
+
+    Row(KeyAction::PlayPause, Playback, Menu, Plain, "Lecture/Pause",
+        "play or pause (as \"Play/Pause\"); after the end, play again", Key(GDK_space, "Space")),
+    Row(KeyAction::StepBack, Playback, Menu, Plain, "Reculer de 1 s", "1 s back (as \"<--\")", Key(GDK_Left, "Left")),
+    Row(KeyAction::StepForward, Playback, Menu, Plain, "Avancer de 1 s", "1 s forward (as \"-->\")",
+        Key(GDK_Right, "Right")),
+    Row(KeyAction::Back10, Playback, Menu, Plain, "Reculer de 10 s", "10 s back", Key(GDK_Left, "Shift+Left", kShift)),
+    Row(KeyAction::Forward10, Playback, Menu, Plain, "Avancer de 10 s", "10 s forward",
+        Key(GDK_Right, "Shift+Right", kShift)),
+    Row(KeyAction::Back60, Playback, Menu, Plain, "Reculer de 60 s", "60 s back", Key(GDK_Down, "Down")),
+    Row(KeyAction::Forward60, Playback, Menu, Plain, "Avancer de 60 s", "60 s forward", Key(GDK_Up, "Up")),
+    Row(KeyAction::ToStart, Playback, Menu, Plain, "Revenir au début", "back to the beginning", Key(GDK_Home, "Home")),
+    Row(KeyAction::PreviousFile, Playback, Menu, Plain, "Fichier précédent", "previous file of the list",
+        Key(GDK_p, "P")),
+    Row(KeyAction::NextFile, Playback, Menu, Plain, "Fichier suivant", "next file of the list", Key(GDK_n, "N")),
+
+    Row(KeyAction::Slower, SpeedAndLoop, SpeedMenu, Plain, "Plus lent", "10 % slower", Key(GDK_bracketleft, "[")),
+    Row(KeyAction::Faster, SpeedAndLoop, SpeedMenu, Plain, "Plus rapide", "10 % faster", Key(GDK_bracketright, "]")),
+    Row(KeyAction::NormalSpeed, SpeedAndLoop, SpeedMenu, Plain, "Vitesse normale", "normal speed",
+        Key(GDK_BackSpace, "Backspace")),
+    Row(KeyAction::ToggleLoop, SpeedAndLoop, Menu, Check, "Boucle", "loop the file playing, on or off",
+        Key(GDK_l, "L")),
+
+    Row(KeyAction::VolumeDown, SoundAndPicture, Menu, Plain, "Baisser le volume",
+        "volume down by 5 (also the wheel over the picture)", Key(GDK_9, "9"), Key(GDK_slash, "/"),
+        Key(GDK_KP_Divide, "keypad /")),
+    Row(KeyAction::VolumeUp, SoundAndPicture, Menu, Plain, "Monter le volume",
+        "volume up by 5 (also the wheel over the picture)", Key(GDK_0, "0"), Key(GDK_asterisk, "*"),
+        Key(GDK_KP_Multiply, "keypad *")),
+    Row(KeyAction::ToggleMute, SoundAndPicture, Menu, Check, "Couper le son", "sound off or on (mute)",
+        Key(GDK_m, "M")),
+    Row(KeyAction::ToggleFullScreen, SoundAndPicture, Menu, Check, "Plein écran",
+        "fullscreen on or off (also a double-click on the picture)", Key(GDK_f, "F"), Key(GDK_F11, "F11")),
+    Row(KeyAction::LeaveFullScreen, SoundAndPicture, NotInMenu, Plain, "Quitter le plein écran", "leave fullscreen",
+        Key(GDK_Escape, "Escape")),
+
+    Row(KeyAction::Screenshot, Others, Menu, Plain, "Capture de l'image",
+        "screenshot of the picture (into Pictures/Vidmora)", Key(GDK_s, "S")),
+    Row(KeyAction::MediaInfo, Others, Menu, Plain, "Lecture en cours",
+        "what is playing: file, length, video and sound details", Key(GDK_i, "Ctrl+I", kControl)),
+    Row(KeyAction::PlayerLog, Others, Menu, Plain, "Journal de MPlayer",
+        "what MPlayer wrote (this and the previous file)", Key(GDK_l, "Ctrl+L", kControl)),
+    // The window of the list of files takes its row here, before the keys window.
+    Row(KeyAction::ShowKeys, Others, Menu, Plain, "Raccourcis clavier", "the keys window: every key and what it does",
+        Key(GDK_F1, "F1")),
+    Row(KeyAction::ShowMenu, Others, NotInMenu, Plain, "Menu de l'image",
+        "the menu of the picture (also a right-click on the picture)", Key(GDK_Menu, "Menu"),
+        Key(GDK_F10, "Shift+F10", kShift)),
+    Row(KeyAction::Close, Others, Menu, Plain, "Quitter", "close the window", Key(GDK_q, "Ctrl+Q", kControl)),
 };
 
-std::string_view Description(KeyAction action) {
-  switch (action) {
-    case KeyAction::PlayPause: return "play or pause (as \"Play/Pause\"); after the end, play again";
-    case KeyAction::StepBack: return "1 s back (as \"<--\")";
-    case KeyAction::StepForward: return "1 s forward (as \"-->\")";
-    case KeyAction::Back10: return "10 s back";
-    case KeyAction::Forward10: return "10 s forward";
-    case KeyAction::Back60: return "60 s back";
-    case KeyAction::Forward60: return "60 s forward";
-    case KeyAction::ToStart: return "back to the beginning";
-    case KeyAction::Open: return "open a file (as \"Ouvrir\")";
-    case KeyAction::ToggleFullScreen: return "fullscreen on or off (also a double-click on the picture)";
-    case KeyAction::LeaveFullScreen: return "leave fullscreen";
-    case KeyAction::VolumeDown: return "volume down by 5 (also the wheel over the picture)";
-    case KeyAction::VolumeUp: return "volume up by 5 (also the wheel over the picture)";
-    case KeyAction::ToggleMute: return "sound off or on (mute)";
-    case KeyAction::NextFile: return "next file of the list";
-    case KeyAction::PreviousFile: return "previous file of the list";
-    case KeyAction::Slower: return "10 % slower";
-    case KeyAction::Faster: return "10 % faster";
-    case KeyAction::NormalSpeed: return "normal speed";
-    case KeyAction::ToggleLoop: return "loop the file playing, on or off";
-    case KeyAction::Screenshot: return "screenshot of the picture (into Pictures/Vidmora)";
-    case KeyAction::MediaInfo: return "what is playing: file, length, video and sound details";
-    case KeyAction::PlayerLog: return "what MPlayer wrote (this and the previous file)";
-    case KeyAction::Close: return "close the window";
+constexpr bool EveryActionHasOneRow() {
+  for (int action = 0; action <= static_cast<int>(KeyAction::Close); ++action) {
+    int rows = 0;
+    for (const ActionRow& row : kActions) rows += static_cast<int>(row.Action) == action;
+    if (rows != 1) return false;
+  }
+  return kActions.size() == static_cast<std::size_t>(KeyAction::Close) + 1;
+}
+static_assert(EveryActionHasOneRow(), "each action has exactly one row");
+
+}  // namespace
+
+std::span<const ActionRow> ActionTable() { return kActions; }
+
+const ActionRow& RowOf(KeyAction action) {
+  for (const ActionRow& row : kActions)
+    if (row.Action == action) return row;
+  // Unreachable: the table has a row for each action (checked when it is compiled).
+  return kActions.front();
+}
+
+std::string_view GroupTitle(ActionGroup group) {
+  switch (group) {
+    case File: return "Fichier";
+    case Playback: return "Lecture";
+    case SpeedAndLoop: return "Vitesse et boucle";
+    case SoundAndPicture: return "Son et image";
+    case Others: return "Fenêtres et sortie";
   }
   return "";
 }
 
-}  // namespace
-
-std::span<const KeyBinding> KeyBindings() { return kBindings; }
+unsigned GdkModifiers(unsigned keyModifiers) {
+  unsigned mask = 0;
+  if (keyModifiers & kShift) mask |= GDK_SHIFT_MASK;
+  if (keyModifiers & kControl) mask |= GDK_CONTROL_MASK;
+  return mask;
+}
 
 std::optional<KeyAction> FindKeyAction(unsigned keyval, unsigned gdkState) {
   if (gdkState & (GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_HYPER_MASK | GDK_META_MASK)) return std::nullopt;
@@ -81,21 +121,19 @@ std::optional<KeyAction> FindKeyAction(unsigned keyval, unsigned gdkState) {
   const bool types_character = gdk_keyval_to_unicode(key) != 0;
   unsigned modifiers = (gdkState & GDK_CONTROL_MASK) ? kControl : kNoModifier;
   if (!types_character && (gdkState & GDK_SHIFT_MASK)) modifiers |= kShift;
-  for (const KeyBinding& binding : kBindings)
-    if (binding.Keyval == key && binding.Modifiers == modifiers) return binding.Action;
+  for (const ActionRow& row : kActions)
+    for (const KeyChord& chord : row.Keys())
+      if (chord.Keyval == key && chord.Modifiers == modifiers) return row.Action;
   return std::nullopt;
 }
 
 std::string KeyHelpText() {
   std::string text;
-  // One line per action, its keys in table order; the table lists the keys of an action together.
-  for (std::size_t i = 0; i < kBindings.size();) {
-    const KeyAction action = kBindings[i].Action;
+  for (const ActionRow& row : kActions) {
     std::string keys;
-    for (; i < kBindings.size() && kBindings[i].Action == action; ++i)
-      keys += (keys.empty() ? "" : ", ") + std::string(kBindings[i].Name);
-    text += "  " + keys + std::string(keys.size() < 24 ? 24 - keys.size() : 1, ' ') + std::string(Description(action)) +
-            "\n";
+    for (const KeyChord& chord : row.Keys()) keys += (keys.empty() ? "" : ", ") + std::string(chord.Name);
+    text +=
+        "  " + keys + std::string(keys.size() < 24 ? 24 - keys.size() : 1, ' ') + std::string(row.Description) + "\n";
   }
   return text;
 }

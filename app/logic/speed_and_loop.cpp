@@ -23,15 +23,20 @@ float Stepped(float rate, int steps) {
 float FasterRate(float rate) { return Stepped(rate, 1); }
 float SlowerRate(float rate) { return Stepped(rate, -1); }
 
+std::string RateText(float rate) {
+  char number[32];
+  const auto written =
+      std::to_chars(number, number + sizeof number, static_cast<double>(rate), std::chars_format::fixed, 2);
+  return std::string("×") + std::string(number, written.ptr);
+}
+
+bool SameRate(float a, float b) {
+  return std::lround(static_cast<double>(a) * 1000.0) == std::lround(static_cast<double>(b) * 1000.0);
+}
+
 std::string PlaybackModeText(float rate, bool looping, bool paused) {
   std::string text;
-  if (rate != kNormalRate) {
-    // With "." whatever the user's locale, as the speed command writes it.
-    char number[32];
-    const auto written =
-        std::to_chars(number, number + sizeof number, static_cast<double>(rate), std::chars_format::fixed, 2);
-    text = std::string("×") + std::string(number, written.ptr);
-  }
+  if (rate != kNormalRate) text = RateText(rate);
   // Last, so that pausing does not move the other texts.
   for (const auto& [on, word] : {std::pair{looping, "boucle"}, std::pair{paused, "pause"}})
     if (on) text += text.empty() ? word : std::string("  ") + word;

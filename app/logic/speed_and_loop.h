@@ -4,6 +4,7 @@
 // normally is. Pure.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,15 @@ namespace app {
 inline constexpr float kNormalRate = 1.0f;
 inline constexpr float kSlowestRate = 0.1f;
 inline constexpr float kFastestRate = 100.0f;
+
+// The speeds the menu on the picture offers to choose directly.
+inline constexpr std::array kSpeedPresets = {0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
+
+// "×1.50": a speed as the window shows it, with "." whatever the user's locale, as the speed command
+// writes it.
+std::string RateText(float rate);
+// Whether two speeds are the same to the thousandth, which is what the speed command carries.
+bool SameRate(float a, float b);
 
 // 10 % faster or slower than `rate`: the next power of 1.1 up or down, kept within the accepted range
 // and taken to the thousandth the speed command carries, so that the window shows what MPlayer was

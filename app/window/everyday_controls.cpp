@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "app/logic/dropped_files.h"
+#include "app/logic/speed_and_loop.h"
+#include "app/window/keys_window.h"
+#include "app/window/picture_menu.h"
 #include "app/window/playback_coordinator.h"
 #include "app/window/player_features.h"
 #include "app/window/volume_control.h"
@@ -24,6 +27,11 @@ EverydayControls::EverydayControls(const WindowView& view, PlaybackCoordinator& 
   picture_input_->OnWheel = [this](toolkit::TObject*, int steps) { volume_.ChangeVolume(steps * kVolumeStep); };
   picture_input_->OnDoubleClick = [this](toolkit::TObject*) { Run(KeyAction::ToggleFullScreen); };
   picture_input_->OnMotion = [this](toolkit::TObject*) { PointerMoved(); };
+  menu_ = std::make_unique<PictureMenu>(view_, *this, playback_, features_);
+  keys_window_ = std::make_unique<KeysWindow>(view_.Form);
+  picture_input_->OnMenuButton = [this](toolkit::TObject*, unsigned button, unsigned time) {
+    menu_->Show(button, time);
+  };
 
   drop_target_ = std::make_unique<toolkit::TUriListDrop>(view_.Form);
   drop_target_->OnDrop = [this](toolkit::TObject*, toolkit::TDropKind kind, const std::string& text) {
@@ -78,9 +86,46 @@ bool EverydayControls::Run(KeyAction action) {
     case KeyAction::Screenshot: features_.TakeScreenshot(); break;
     case KeyAction::MediaInfo: features_.OpenMediaInfo(); break;
     case KeyAction::PlayerLog: features_.OpenPlayerLog(); break;
+    case KeyAction::ShowKeys: keys_window_->Open(); break;
+    case KeyAction::ShowMenu: menu_->Show(0, 0); break;
     case KeyAction::Close: view_.Form.Close(); break;
   }
   return true;
+}
+
+bool EverydayControls::CanRun(KeyAction action) {
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  const PlayQueue& queue = playback_.Queue();
+  switch (action) {
+    // After a file, Play starts it again; before any, it does nothing.
+    case KeyAction::PlayPause: return player.IsRunning() || !player.Filename().empty();
+    case KeyAction::StepBack:
+    case KeyAction::StepForward:
+    case KeyAction::Back10:
+    case KeyAction::Forward10:
+    case KeyAction::Back60:
+    case KeyAction::Forward60:
+    case KeyAction::ToStart:
+    case KeyAction::Slower:
+    case KeyAction::Faster:
+    case KeyAction::NormalSpeed:
+    case KeyAction::ToggleLoop:
+    case KeyAction::Screenshot: return player.IsRunning();
+    case KeyAction::NextFile: return queue.CurrentIndex() + 1 < queue.Size();
+    case KeyAction::PreviousFile: return queue.Size() > 0 && queue.CurrentIndex() > 0;
+    case KeyAction::LeaveFullScreen: return view_.Form.FullScreen();
+    default: return true;
+  }
+}
+
+bool EverydayControls::IsOn(KeyAction action) {
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  switch (action) {
+    case KeyAction::ToggleLoop: return player.IsRunning() && LoopIsOn(player.Loop());
+    case KeyAction::ToggleMute: return player.Mute();
+    case KeyAction::ToggleFullScreen: return view_.Form.FullScreen();
+    default: return false;
+  }
 }
 
 void EverydayControls::SeekBy(float seconds) {

@@ -1,7 +1,8 @@
-// What the main window offers beyond its buttons: the keys of app/logic/key_bindings.h, fullscreen
-// with the pointer hidden while it rests over the picture, the wheel over the picture, and files
-// dropped from a file manager. Made once the window's components exist; the buttons' keys run the
-// buttons' handlers, and files go through the playback coordinator.
+// What the main window offers beyond its buttons: the actions of app/logic/key_bindings.h by their
+// keys and through the menu on the picture (a right-click), the keys window, fullscreen with the
+// pointer hidden while it rests over the picture, the wheel over the picture, and files dropped from
+// a file manager. Made once the window's components exist; the buttons' keys run the buttons'
+// handlers, and files go through the playback coordinator.
 #pragma once
 
 #include <memory>
@@ -16,6 +17,8 @@
 
 namespace app {
 
+class KeysWindow;
+class PictureMenu;
 class PlaybackCoordinator;
 class PlayerFeatures;
 class VolumeControl;
@@ -34,7 +37,13 @@ class EverydayControls {
   // Runs the action of a key press; false when the key is not the window's (it goes on to the
   // focused control).
   bool KeyPressed(const toolkit::TKeyPress& key);
+  // Runs an action, as its key or its menu item does; false for a key the window leaves to the
+  // focused control (Escape outside fullscreen).
   bool Run(KeyAction action);
+  // Whether the action can do anything now (the menu shows it insensitive otherwise).
+  bool CanRun(KeyAction action);
+  // Whether what the action switches is on (the menu's check items): loop, mute, fullscreen.
+  bool IsOn(KeyAction action);
 
   // A drop: the files of a URI list replace the list; anything else is refused with a message
   // (an exception for the application's error handling) and changes nothing.
@@ -43,6 +52,8 @@ class EverydayControls {
   toolkit::TPointerInput& PictureInput() { return *picture_input_; }
   toolkit::TUriListDrop& DropTarget() { return *drop_target_; }
   toolkit::TTimer* PointerTimer() const { return pointer_timer_; }
+  PictureMenu& Menu() { return *menu_; }
+  KeysWindow& Keys() { return *keys_window_; }
 
  private:
   void SeekBy(float seconds);
@@ -56,6 +67,8 @@ class EverydayControls {
   toolkit::TTimer* pointer_timer_ = nullptr;  // owned by the window; runs only in fullscreen
   std::unique_ptr<toolkit::TPointerInput> picture_input_;
   std::unique_ptr<toolkit::TUriListDrop> drop_target_;
+  std::unique_ptr<PictureMenu> menu_;
+  std::unique_ptr<KeysWindow> keys_window_;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "app/logic/display_text.h"
 #include "app/logic/time_text.h"
 #include "app/window/everyday_controls.h"
+#include "app/window/key_texts.h"
 #include "app/window/playback_coordinator.h"
 #include "app/window/player_features.h"
 #include "app/window/volume_control.h"
@@ -152,6 +153,12 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   // Both kinds together, and any file (a film under another extension), after the two kinds.
   OpenDialog1->Filter = std::string("Vidéo|") + kVideoPatterns + "|Audio|" + kAudioPatterns + "|Tous les médias|" +
                         kVideoPatterns + ";" + kAudioPatterns + "|Tous les fichiers|*";
+  // What each transport button does, and its key; the captions stay as they are.
+  BtOuvrir->SetHint(ActionTip(KeyAction::Open));
+  BtReculer->SetHint(ActionTip(KeyAction::StepBack));
+  BtAvancer->SetHint(ActionTip(KeyAction::StepForward));
+  BtPlay->SetHint(ActionTip(KeyAction::PlayPause));
+  BtPosition->SetHint("Pause, puis aller à cet instant");
   const WindowView view = View();
   volume_ = std::make_unique<VolumeControl>(view);
   features_ = std::make_unique<PlayerFeatures>(view);

@@ -36,6 +36,8 @@ class PlayerFeatures {
   void Faster();
   void Slower();
   void NormalSpeed();
+  // One of the menu's speeds, for the file playing.
+  void SetSpeed(float rate);
   void ToggleLoop();
   void TakeScreenshot();
   void OpenMediaInfo();

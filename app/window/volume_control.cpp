@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/window/key_texts.h"
+
 namespace app {
 
 VolumeControl::VolumeControl(const WindowView& view) : player_(view.MPlayerControl1) {
@@ -12,6 +14,7 @@ VolumeControl::VolumeControl(const WindowView& view) : player_(view.MPlayerContr
   scale_->SetBounds(244, 8, 104, 34);
   scale_->SetMax(kVolumeMax);
   scale_->SetStep(kVolumeStep);
+  scale_->SetHint(VolumeTip());
   // A value set beyond the scale's end (a start volume) stands at the end with its own number.
   scale_->ValueText = [this](int) { return player_.Mute() ? std::string(kMutedText) : std::to_string(level_); };
   ShowVolume();

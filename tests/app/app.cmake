@@ -18,7 +18,8 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/volume_steps_test.cpp
 )
 target_link_libraries(app_text_test PRIVATE vidmora_app_logic vidmora_test_base PkgConfig::GDK2 GTest::gtest_main)
-target_compile_definitions(app_text_test PRIVATE MANUAL_PAGE_SOURCE="${CMAKE_SOURCE_DIR}/data/vidmora.1.in")
+target_compile_definitions(app_text_test PRIVATE MANUAL_PAGE_SOURCE="${CMAKE_SOURCE_DIR}/data/vidmora.1.in"
+  README_SOURCE="${CMAKE_SOURCE_DIR}/README.md")
 vidmora_gtests(app_text_test LABEL unit)
 
 # The program's command line run as a shell runs it, without an X display.
@@ -61,11 +62,12 @@ vidmora_gtests(everyday_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
 find_program(VIDMORA_OPENBOX openbox REQUIRED)
 add_executable(fullscreen_test ${CMAKE_CURRENT_LIST_DIR}/fullscreen_test.cpp)
 target_link_libraries(fullscreen_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main X11::X11)
-add_test(NAME FullScreenTest.TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas
-  COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
-          $<TARGET_FILE:fullscreen_test>)
-set_tests_properties(FullScreenTest.TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas
-  PROPERTIES LABELS "gtk" TIMEOUT 120)
+foreach(test TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas TheMenuOnThePictureOpensAboveItAndActs)
+  add_test(NAME FullScreenTest.${test}
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
+            $<TARGET_FILE:fullscreen_test> --gtest_filter=FullScreenTest.${test})
+  set_tests_properties(FullScreenTest.${test} PROPERTIES LABELS "gtk" TIMEOUT 120)
+endforeach()
 # --- End of main window. ---
 
 # --- Failed ends: MPlayer's reason in its recorded output, the message built from an end, a run that
@@ -102,3 +104,19 @@ target_compile_definitions(replay_resume_mplayer_test PRIVATE VIDMORA_CLIPS="${V
 add_dependencies(replay_resume_mplayer_test vidmora_test_clips)
 vidmora_gtests(replay_resume_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180
   ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/replay_resume_data")
+
+# --- The menu on the picture, the keys window and the tooltips, against the fake player. A menu takes
+# the display's pointer and keyboard while it is open: each test opens it on an X display of its own.
+add_executable(picture_menu_test ${CMAKE_CURRENT_LIST_DIR}/picture_menu_test.cpp)
+target_link_libraries(picture_menu_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
+vidmora_gtests_on_own_display(picture_menu_test LABEL gtk TESTS
+  PictureMenuTest.ItemsAreTheTablesWithTheirKeysGreyedWhenTheyCannotActAndCheckedWhenOn
+  PictureMenuTest.ASpeedChosenInTheMenuIsSentShownAndCheckedNextTime
+  PictureMenuTest.EachItemDoesExactlyWhatItsKeyDoes
+  PictureMenuTest.ARightClickTheMenuKeyAndShiftF10OpenItWhicheverControlHasTheFocus
+  PictureMenuTest.TheKeysWindowListsEveryRowGroupedAsTheMenuFromF1AndFromTheMenu
+  PictureMenuTest.ButtonsAndTheVolumeScaleNameWhatTheyDoAndTheirKeysCaptionsUnchanged
+  PictureMenuTest.ARecentFileChosenInTheMenuPlaysAsAFileChosenThroughOuvrir)
+set_tests_properties(PictureMenuTest.ARecentFileChosenInTheMenuPlaysAsAFileChosenThroughOuvrir PROPERTIES
+  ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/picture_menu_data")
+# --- End of the menu on the picture. ---

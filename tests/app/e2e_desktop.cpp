@@ -92,18 +92,20 @@ struct WidgetDestroy {
   void operator()(GtkWidget* w) const { gtk_widget_destroy(w); }
 };
 
-// `text` as a label of the window draws it: a GtkLabel aligned top-left in an event box with its own
-// window, on a window of this test's own, shown at the bottom of the screen, away from the program.
-testsupport::Pixels RenderReference(const std::string& text) {
+// `text` as a label draws it in `font` (the desktop's font when empty): a GtkLabel aligned top-left in
+// an event box with its own window, on a window of this test's own, shown at the bottom of the screen,
+// away from the program.
+testsupport::Pixels RenderReference(const std::string& text, const std::string& font) {
   std::unique_ptr<GtkWidget, WidgetDestroy> window(gtk_window_new(GTK_WINDOW_POPUP));
   GtkWidget* box = gtk_event_box_new();
   gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), TRUE);
   GtkWidget* label = gtk_label_new(text.c_str());
   gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.0f);
-  // In the font the program's window uses.
-  PangoFontDescription* font = pango_font_description_from_string(app::kWindowFont);
-  gtk_widget_modify_font(label, font);
-  pango_font_description_free(font);
+  if (!font.empty()) {
+    PangoFontDescription* description = pango_font_description_from_string(font.c_str());
+    gtk_widget_modify_font(label, description);
+    pango_font_description_free(description);
+  }
   gtk_container_add(GTK_CONTAINER(box), label);
   gtk_container_add(GTK_CONTAINER(window.get()), box);
   gtk_window_move(GTK_WINDOW(window.get()), 0, gdk_screen_get_height(gdk_screen_get_default()) - 60);
@@ -226,7 +228,7 @@ bool SavePng(const Rect& area, const std::string& path) {
 
 const TextFinder::Glyphs& TextFinder::Reference(const std::string& text) {
   if (auto found = references_.find(text); found != references_.end()) return found->second;
-  const testsupport::Pixels rendered = RenderReference(text);
+  const testsupport::Pixels rendered = RenderReference(text, font_);
   const InkBox box = InkBounds(rendered);
   Glyphs glyphs;
   if (!box.Empty()) {
@@ -238,34 +240,59 @@ const TextFinder::Glyphs& TextFinder::Reference(const std::string& text) {
   return references_.emplace(text, std::move(glyphs)).first->second;
 }
 
+TextFinder::TextFinder(std::string font) : font_(std::move(font)) {}
+
+TextFinder::TextFinder() : TextFinder(app::kWindowFont) {}
+
 bool TextFinder::Shows(const testsupport::Pixels& image, const std::string& text) {
   return !FirstShown(image, {text}).empty();
 }
 
-std::string TextFinder::FirstShown(const testsupport::Pixels& image, const std::vector<std::string>& texts) {
-  // The dark pixels of the image, worked out once for every text and position tried.
-  const auto at = [](int row, int width, int column) {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(column);
-  };
-  std::vector<bool> ink(at(image.Height, image.Width, 0));
+namespace {
+
+// The dark pixels of an image, row after row, worked out once for every text and position tried.
+std::vector<bool> InkOf(const testsupport::Pixels& image) {
+  std::vector<bool> ink;
+  ink.reserve(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
   for (int y = 0; y < image.Height; ++y)
-    for (int x = 0; x < image.Width; ++x) ink[at(y, image.Width, x)] = Ink(image, x, y);
-  for (const std::string& text : texts) {
-    const Glyphs& glyphs = Reference(text);
-    if (glyphs.Ink.empty()) continue;
-    for (int oy = 0; oy + glyphs.Height <= image.Height; ++oy)
-      for (int ox = 0; ox + glyphs.Width <= image.Width; ++ox) {
-        bool same = true;
-        for (int y = 0; y < glyphs.Height && same; ++y)
-          for (int x = 0; x < glyphs.Width && same; ++x)
-            same = glyphs.Ink[at(y, glyphs.Width, x)] == ink[at(oy + y, image.Width, ox + x)];
-        if (same) return text;
-      }
-  }
+    for (int x = 0; x < image.Width; ++x) ink.push_back(Ink(image, x, y));
+  return ink;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> TextFinder::Find(const std::vector<bool>& ink, int width, int height,
+                                                    const std::string& text) {
+  const auto at = [](int row, int rowWidth, int column) {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(rowWidth) + static_cast<std::size_t>(column);
+  };
+  const Glyphs& glyphs = Reference(text);
+  if (glyphs.Ink.empty()) return std::nullopt;
+  for (int oy = 0; oy + glyphs.Height <= height; ++oy)
+    for (int ox = 0; ox + glyphs.Width <= width; ++ox) {
+      bool same = true;
+      for (int y = 0; y < glyphs.Height && same; ++y)
+        for (int x = 0; x < glyphs.Width && same; ++x)
+          same = glyphs.Ink[at(y, glyphs.Width, x)] == ink[at(oy + y, width, ox + x)];
+      if (same) return std::pair{ox + glyphs.Width / 2, oy + glyphs.Height / 2};
+    }
+  return std::nullopt;
+}
+
+std::string TextFinder::FirstShown(const testsupport::Pixels& image, const std::vector<std::string>& texts) {
+  const std::vector<bool> ink = InkOf(image);
+  for (const std::string& text : texts)
+    if (Find(ink, image.Width, image.Height, text)) return text;
   return "";
 }
 
+std::optional<std::pair<int, int>> TextFinder::Where(const testsupport::Pixels& image, const std::string& text) {
+  return Find(InkOf(image), image.Width, image.Height, text);
+}
+
 bool Click(int x, int y) { return RunXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}); }
+
+bool RightClick(int x, int y) { return RunXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "3"}); }
 
 bool Clicks(int x, int y, int count) {
   return RunXdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "--repeat", std::to_string(count),

@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/gtk_test_support.h"
@@ -49,9 +51,16 @@ bool SavePng(const Rect& area, const std::string& path);
 // image. Rendered labels are kept for the next question.
 class TextFinder {
  public:
+  // Texts drawn in `font`: the main window's by default; empty for the desktop's own font, which menus
+  // and other windows use.
+  explicit TextFinder(std::string font);
+  TextFinder();
+
   bool Shows(const testsupport::Pixels& image, const std::string& text);
   // The first of `texts` that the image shows, or "".
   std::string FirstShown(const testsupport::Pixels& image, const std::vector<std::string>& texts);
+  // Where the image shows `text`: the middle of its dark pixels, in the image's coordinates.
+  std::optional<std::pair<int, int>> Where(const testsupport::Pixels& image, const std::string& text);
 
  private:
   struct Glyphs {
@@ -60,11 +69,16 @@ class TextFinder {
     std::vector<bool> Ink;  // Width * Height, cropped to the dark pixels' bounds
   };
   const Glyphs& Reference(const std::string& text);
+  // Where `text` is among the dark pixels `ink` of an image `width` by `height`.
+  std::optional<std::pair<int, int>> Find(const std::vector<bool>& ink, int width, int height, const std::string& text);
+  std::string font_;
   std::map<std::string, Glyphs> references_;
 };
 
 // Input through xdotool; each returns false when xdotool fails.
 bool Click(int x, int y);
+// A click of the third button, which opens context menus.
+bool RightClick(int x, int y);
 // Several clicks at one place, sent in one go as a quick person does.
 bool Clicks(int x, int y, int count);
 bool Keys(const std::string& keys);

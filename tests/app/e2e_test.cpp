@@ -11,9 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 
 #include "tests/app/e2e_session.h"
@@ -321,6 +324,63 @@ TEST(EndToEnd, JumpIsShownAtOnceNextFileStartsAtItsBeginningAndAFailureIsTold) {
     }
     return coloured > area.Width / 2;
   })) << "the window shows no message bar";
+  ASSERT_TRUE(session.CloseAndWaitForExit());
+}
+
+// Opens the menu on the picture with a real right-click in the middle of the picture and clicks its
+// item `caption`, read off the screen where the menu opened (at the pointer, towards the screen's
+// room); returns once the menu has gone.
+::testing::AssertionResult ChooseInMenu(Session& session, const std::string& caption) {
+  const Rect view = session.Window().View();
+  const int x = view.CenterX(), y = view.CenterY();
+  GdkScreen* screen = gdk_screen_get_default();
+  const Rect area{x, 0, std::min(420, gdk_screen_get_width(screen) - x), gdk_screen_get_height(screen)};
+  e2e::TextFinder menuText("");
+  e2e::Raise(session.Xid());
+  if (!e2e::RightClick(x, y)) return ::testing::AssertionFailure() << "xdotool failed";
+  std::optional<std::pair<int, int>> where;
+  if (!WaitUntil([&] { return (where = menuText.Where(e2e::Grab(area), caption)).has_value(); }))
+    return ::testing::AssertionFailure() << "no menu with \"" << caption << "\" opened at the pointer";
+  // GTK takes a click on an item only once the menu has been open for half a second: the item's line
+  // stays as it is for longer than that first.
+  const Rect line{area.X, area.Y + where->second - 8, area.W, 16};
+  if (!Session::WaitForStill([&] { return e2e::Grab(line); }, 700ms))
+    return ::testing::AssertionFailure() << "the menu's line \"" << caption << "\" kept changing";
+  if (!e2e::Click(area.X + where->first, area.Y + where->second))
+    return ::testing::AssertionFailure() << "xdotool failed";
+  if (!WaitUntil([&] { return !menuText.Where(e2e::Grab(area), caption); }))
+    return ::testing::AssertionFailure() << "the menu stayed after \"" << caption << "\" was clicked";
+  return ::testing::AssertionSuccess();
+}
+
+// The menu on the picture, opened with a real right-click while a clip plays: "Lecture/Pause" pauses as
+// Space does, "Avancer de 10 s" reads the position and seeks 10 s on as Shift+Right does.
+TEST(EndToEnd, TheMenuOnThePictureRunsTheItemChosen) {
+  Session session(VIDMORA_PROGRAM, VIDMORA_E2E_LONG_CLIP);
+  ASSERT_TRUE(session.FindWindow());
+  ASSERT_TRUE(session.OpenFile(session.Clip()));
+  ASSERT_TRUE(session.WaitForMovingPicture());
+  const pid_t player = session.MPlayer();
+
+  ASSERT_TRUE(ChooseInMenu(session, "Lecture/Pause"));
+  EXPECT_TRUE(WaitUntil([&] { return session.ModeShows("pause"); })) << "the pause is not shown";
+  EXPECT_TRUE(Session::WaitForStill([&] { return session.View(); }, 800ms)) << "the picture kept moving";
+
+  const std::size_t before = session.Lines().size();
+  ASSERT_TRUE(ChooseInMenu(session, "Avancer de 10 s"));
+  ASSERT_TRUE(WaitUntil([&] { return !SetPositionLines(session.Lines(), before).empty(); }));
+  const auto lines = session.Lines();
+  const auto read = std::find_if(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end(),
+                                 [](const std::string& l) { return StartsWith(l, "Get Position "); });
+  ASSERT_NE(read, lines.end());
+  const double from = std::strtod(read->c_str() + 13, nullptr);
+  const auto seeks = SetPositionLines(lines, before);
+  ASSERT_EQ(seeks.size(), 1u);
+  const double to = std::strtod(seeks.front().c_str() + 17, nullptr);
+  EXPECT_NEAR(to, from + 10.0, 0.0015) << *read << " then " << seeks.front();
+  EXPECT_TRUE(WaitUntil([&] { return session.PositionShows(TimeText(to)); }))
+      << "the position label does not show " << TimeText(to);
+  EXPECT_EQ(session.MPlayer(), player);
   ASSERT_TRUE(session.CloseAndWaitForExit());
 }
 

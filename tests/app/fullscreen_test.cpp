@@ -1,15 +1,19 @@
 // Fullscreen under a real window manager (openbox, started for this test on a display of its own):
 // the window takes the manager's fullscreen state, hides both bars and gives the picture the
 // screen; leaving gives back the bars, the size and the place. The pointer hides after resting over
-// the picture and comes back when it moves.
+// the picture and comes back when it moves. In fullscreen the menu on the picture opens above it, by
+// a right-click and by Shift+F10, shows fullscreen checked and acts.
 #include <functional>
 #include <string>
 
 // Before the X headers, whose macros (None, Bool) clash with their names.
 #include <gtest/gtest.h>
 
+#include "app/logic/key_bindings.h"
 #include "app/window/everyday_controls.h"
+#include "app/window/keys_window.h"
 #include "app/window/main_form.h"
+#include "app/window/picture_menu.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -17,6 +21,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include "tests/app/menu_probe.h"
 #include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
 #include "tests/support/gtk_test_support.h"
@@ -139,6 +144,82 @@ TEST(FullScreenTest, TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas) {
     EXPECT_FALSE(everyday.PointerTimer()->Enabled());
     EXPECT_FALSE(PointerBlank(picture));
   }
+  EXPECT_TRUE(window.Errors.empty());
+}
+
+// The window on the root window that holds `window`: its manager's frame, or an unmanaged window itself.
+Window OnRoot(GdkWindow* window) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  Window current = GDK_WINDOW_XID(window);
+  for (;;) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, current, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return current;
+    current = parent;
+  }
+}
+
+// Whether `upper` is stacked above `lower` among the root window's children.
+bool StackedAbove(GdkWindow* upper, GdkWindow* lower) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  const Window up = OnRoot(upper), down = OnRoot(lower);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+  int upAt = -1, downAt = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (children[i] == up) upAt = static_cast<int>(i);
+    if (children[i] == down) downAt = static_cast<int>(i);
+  }
+  if (children) XFree(children);
+  // Bottom first.
+  return upAt >= 0 && downAt >= 0 && upAt > downAt;
+}
+
+TEST(FullScreenTest, TheMenuOnThePictureOpensAboveItAndActs) {
+  ASSERT_TRUE(WaitUntil(ManagerAnnounced)) << "no window manager runs on this display";
+  testsupport::WindowUnderTest window;
+  TForm1* form = &window.Form();
+  ASSERT_TRUE(window.ShowAndWaitForPlayerView());
+  GtkWidget* picture = form->MPlayerControl1->Handle();
+  ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_MAPPED(form->Handle()); }));
+  toolkit::TPopupMenu& popup = form->Everyday().Menu().Menu();
+  const std::string fullScreen(app::RowOf(app::KeyAction::ToggleFullScreen).Label);
+
+  Press(*form, GDK_f);
+  ASSERT_TRUE(WaitUntil([&] { return form->FullScreen(); })) << "the window manager did not make it fullscreen";
+  // A right-click: the menu shows above the fullscreen window with fullscreen checked; chosen, that
+  // item leaves fullscreen.
+  windowinput::PressButton(picture, 3);
+  ASSERT_TRUE(WaitUntil([&] { return menuprobe::Shown(popup.Menu()); })) << "the menu did not open in fullscreen";
+  EXPECT_TRUE(StackedAbove(gtk_widget_get_toplevel(popup.Menu())->window, form->Handle()->window));
+  GtkWidget* item = menuprobe::Find(popup.Menu(), fullScreen);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)));
+  ASSERT_TRUE(menuprobe::Choose(popup.Menu(), fullScreen));
+  ASSERT_TRUE(WaitUntil([&] { return !form->FullScreen(); })) << "the menu's item did not leave fullscreen";
+  EXPECT_TRUE(form->Panel1->Visible());
+
+  // Back in fullscreen, Shift+F10: the keys window chosen in the menu opens above the picture.
+  Press(*form, GDK_F11);
+  ASSERT_TRUE(WaitUntil([&] { return form->FullScreen(); }));
+  Press(*form, GDK_F10, GDK_SHIFT_MASK);
+  ASSERT_TRUE(WaitUntil([&] { return menuprobe::Shown(popup.Menu()); })) << "Shift+F10 opened no menu in fullscreen";
+  item = menuprobe::Find(popup.Menu(), fullScreen);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(item)));
+  ASSERT_TRUE(menuprobe::Choose(popup.Menu(), std::string(app::RowOf(app::KeyAction::ShowKeys).Label)));
+  toolkit::TListWindow& keys = form->Everyday().Keys().List();
+  ASSERT_TRUE(keys.IsOpen());
+  EXPECT_TRUE(WaitUntil([&] {
+    return keys.Window()->window && gdk_window_is_viewable(keys.Window()->window) &&
+           StackedAbove(keys.Window()->window, form->Handle()->window);
+  })) << "the keys window is not above the fullscreen window";
+  EXPECT_TRUE(form->FullScreen());
   EXPECT_TRUE(window.Errors.empty());
 }
 

@@ -1,5 +1,5 @@
-// The window's key table: which key press runs which action, and which are left to the focused
-// control.
+// The window's action table: which key press runs which action, and which are left to the focused
+// control; the usage text, the manual page and the README name the table's keys, no more, in its order.
 #include "app/logic/key_bindings.h"
 
 #include <gdk/gdk.h>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ TEST(KeyBindingsTest, EachKeyRunsItsAction) {
       {"Ctrl+L", GDK_l, kCtrl, KeyAction::PlayerLog},
       {"Ctrl+L with caps lock", GDK_L, kCtrl | kCaps, KeyAction::PlayerLog},
       {"Ctrl+Q", GDK_q, kCtrl, KeyAction::Close},
+      {"F1", GDK_F1, 0, KeyAction::ShowKeys},
+      {"Menu", GDK_Menu, 0, KeyAction::ShowMenu},
+      {"Shift+F10", GDK_F10, kShift, KeyAction::ShowMenu},
       // Left to the focused control or to GTK.
       {"Return", GDK_Return, 0, std::nullopt},
       {"Tab", GDK_Tab, 0, std::nullopt},
@@ -72,10 +76,32 @@ TEST(KeyBindingsTest, EachKeyRunsItsAction) {
       {"i alone", GDK_i, 0, std::nullopt},
       {"Ctrl+S", GDK_s, kCtrl, std::nullopt},
       {"Ctrl+Backspace", GDK_BackSpace, kCtrl, std::nullopt},
+      {"F10 alone", GDK_F10, 0, std::nullopt},
+      {"Ctrl+F10", GDK_F10, kCtrl, std::nullopt},
+      {"Shift+F1", GDK_F1, kShift, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(app::FindKeyAction(c.keyval, c.state), c.action);
+  }
+}
+
+// Every key finds its own row (none is shadowed by an earlier one), every row can be shown, and the
+// groups stand together in the order the menu and the keys window show them.
+TEST(KeyBindingsTest, EachRowIsReachableAndTheGroupsStandTogether) {
+  std::optional<app::ActionGroup> group;
+  for (const app::ActionRow& row : app::ActionTable()) {
+    SCOPED_TRACE(std::string(row.Label));
+    EXPECT_FALSE(row.Label.empty());
+    EXPECT_FALSE(row.Description.empty());
+    ASSERT_FALSE(row.Keys().empty());
+    for (const app::KeyChord& chord : row.Keys())
+      EXPECT_EQ(app::FindKeyAction(chord.Keyval, app::GdkModifiers(chord.Modifiers)), row.Action) << chord.Name;
+    EXPECT_EQ(&app::RowOf(row.Action), &row);
+    if (group) {
+      EXPECT_LE(*group, row.Group) << "a group comes back after another";
+    }
+    group = row.Group;
   }
 }
 
@@ -84,26 +110,93 @@ TEST(KeyBindingsTest, HelpListsEachActionOnceWithAllItsKeys) {
   EXPECT_NE(help.find("  F, F11 "), std::string::npos) << help;
   EXPECT_NE(help.find("  9, /, keypad / "), std::string::npos) << help;
   EXPECT_NE(help.find("  Shift+Left "), std::string::npos) << help;
-  std::size_t lines = 0;
-  for (char c : help) lines += c == '\n';
-  EXPECT_EQ(lines, static_cast<std::size_t>(KeyAction::Close) + 1);  // one per action
+  EXPECT_NE(help.find("  Menu, Shift+F10 "), std::string::npos) << help;
+  std::istringstream lines(help);
+  std::string line;
+  for (const app::ActionRow& row : app::ActionTable()) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_TRUE(line.starts_with("  " + std::string(row.Keys().front().Name))) << line;
+    EXPECT_TRUE(line.ends_with(std::string(row.Description))) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, line)) << "more lines than actions: " << line;
 }
 
-// The manual page's KEYS section names every key of the table, so that it cannot fall behind it.
-TEST(KeyBindingsTest, ManualPageNamesEveryKey) {
-  std::ifstream in(MANUAL_PAGE_SOURCE);
-  const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The key names of the table, every key of every row in table order.
+std::vector<std::string> TableKeyNames() {
+  std::vector<std::string> names;
+  for (const app::ActionRow& row : app::ActionTable())
+    for (const app::KeyChord& chord : row.Keys()) names.emplace_back(chord.Name);
+  return names;
+}
+
+std::string ReadSource(const char* path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The words of a roff request line: blank-separated, a quoted word keeping its blanks.
+std::vector<std::string> RoffWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, inWord = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (c == ' ' && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  return words;
+}
+
+// The manual page's KEYS section: each entry (.TP) names its keys in bold on the line after, the
+// words between them ", " in roman.
+TEST(KeyBindingsTest, ManualPageNamesTheTableKeysInItsOrder) {
+  const std::string page = ReadSource(MANUAL_PAGE_SOURCE);
   const std::size_t keys = page.find(".SH KEYS");
   ASSERT_NE(keys, std::string::npos) << MANUAL_PAGE_SOURCE;
-  const std::string section = page.substr(keys, page.find(".SH", keys + 1) - keys);
-  for (const app::KeyBinding& binding : app::KeyBindings()) {
-    // On a .B or .BR line a name stands as a word of its own, or quoted when it holds a blank.
-    const std::string name(binding.Name);
-    const bool named = section.find(" " + name + " ") != std::string::npos ||
-                       section.find(" " + name + "\n") != std::string::npos ||
-                       section.find("\"" + name + "\"") != std::string::npos;
-    EXPECT_TRUE(named) << name << " is missing from the manual page's KEYS section";
+  std::istringstream section(page.substr(keys, page.find(".SH", keys + 1) - keys));
+  std::vector<std::string> named;
+  for (std::string line; std::getline(section, line);) {
+    if (line != ".TP") continue;
+    ASSERT_TRUE(std::getline(section, line));
+    const std::vector<std::string> words = RoffWords(line);
+    ASSERT_FALSE(words.empty());
+    ASSERT_TRUE(words[0] == ".B" || words[0] == ".BR") << line;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      if (i % 2 == 1)
+        named.push_back(words[i]);
+      else
+        EXPECT_EQ(words[i], ", ") << line;
+    }
   }
+  EXPECT_EQ(named, TableKeyNames());
+}
+
+// The README's table of keys: the first cell of each row names its keys, separated by ", ".
+TEST(KeyBindingsTest, ReadmeNamesTheTableKeysInItsOrder) {
+  const std::string readme = ReadSource(README_SOURCE);
+  const std::size_t table = readme.find("| key | does |\n|---|---|\n");
+  ASSERT_NE(table, std::string::npos) << README_SOURCE;
+  std::istringstream rows(readme.substr(table + std::string("| key | does |\n|---|---|\n").size()));
+  std::vector<std::string> named;
+  for (std::string row; std::getline(rows, row) && row.starts_with("| ");) {
+    const std::string keys = row.substr(2, row.find(" | ") - 2);
+    for (std::size_t from = 0;;) {
+      const std::size_t comma = keys.find(", ", from);
+      named.push_back(keys.substr(from, comma - from));
+      if (comma == std::string::npos) break;
+      from = comma + 2;
+    }
+  }
+  EXPECT_EQ(named, TableKeyNames());
 }
 
 }  // namespace

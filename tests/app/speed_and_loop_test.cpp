@@ -1,7 +1,9 @@
 // The speed steps of "[" and "]", and the text that shows speed and looping.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/logic/speed_and_loop.h"
 #include "tests/support/comma_locale.h"
@@ -58,6 +60,23 @@ TEST(PlaybackModeText, WritesAFullStopWhateverTheLocale) {
   testsupport::CommaLocale comma;
   ASSERT_TRUE(comma.Active());
   EXPECT_EQ(app::PlaybackModeText(1.21f, false), "×1.21");
+}
+
+// The menu's speeds: a speed counts as one of them to the thousandth the speed command carries, so
+// that ten steps up and down again, or a speed read back from the player view, still finds its item.
+TEST(SpeedPresets, AreFoundToTheThousandthAndWrittenAsTheWindowShowsSpeeds) {
+  struct Case {
+    float a;
+    float b;
+    bool same;
+  };
+  for (const Case& c :
+       {Case{0.75f, 0.75f, true}, Case{1.0f, app::FasterRate(app::SlowerRate(1.0f)), true}, Case{1.5f, 1.5004f, true},
+        Case{1.5f, 1.5006f, false}, Case{1.0f, app::FasterRate(1.0f), false}, Case{2.0f, 1.999f, false}})
+    EXPECT_EQ(app::SameRate(c.a, c.b), c.same) << c.a << " " << c.b;
+  std::vector<std::string> texts;
+  for (float rate : app::kSpeedPresets) texts.push_back(app::RateText(rate));
+  EXPECT_EQ(texts, (std::vector<std::string>{"×0.50", "×0.75", "×1.00", "×1.25", "×1.50", "×2.00"}));
 }
 
 TEST(LoopValues, OnAndOffAreOneStepOfMPlayersCountEachWay) {

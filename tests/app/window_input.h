@@ -1,6 +1,6 @@
 // Input for the main window's tests, handed to GTK as the X server's events are: key presses to the
 // window or another top-level one (which passes them on to the focused widget unless a handler of its
-// own takes them), wheel steps and double-clicks to a widget's window.
+// own takes them), wheel steps, button presses and double-clicks to a widget's window.
 #pragma once
 
 #include <cstdlib>
@@ -42,6 +42,17 @@ inline void Wheel(GtkWidget* widget, int steps) {
   event->scroll.time = GDK_CURRENT_TIME;
   event->scroll.direction = steps > 0 ? GDK_SCROLL_UP : GDK_SCROLL_DOWN;
   for (int i = 0; i < std::abs(steps); ++i) gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
+// A press of `button` over a widget, as the X server reports it.
+inline void PressButton(GtkWidget* widget, guint button) {
+  GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+  event->button.window = GDK_WINDOW(g_object_ref(widget->window));
+  event->button.time = GDK_CURRENT_TIME;
+  event->button.button = button;
+  event->button.x = event->button.y = 20;
+  gtk_main_do_event(event);
   gdk_event_free(event);
 }
 

@@ -25,6 +25,8 @@ add_executable(toolkit_widgets_test
   ${CMAKE_CURRENT_LIST_DIR}/redraw_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shown_text_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_window_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/list_window_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hint_test.cpp
 )
 target_link_libraries(toolkit_widgets_test PRIVATE vidmora_toolkit vidmora_gtk_test_main)
 vidmora_warnings(toolkit_widgets_test)
@@ -38,3 +40,15 @@ vidmora_gtests_on_own_display(toolkit_widgets_test LABEL gtk TESTS
   Redraw.APanelDrawnAgainInPartKeepsItsEdges
   Layout.PanelDrawsARaisedOnePixelBevel
   Canvas.PaintsOnTheRealWindowThroughTheMessageDrawableOrTheControlsOwnWindow)
+
+# --- The popup menu: a menu takes the display's pointer and keyboard while it is open, so each test
+# opens it on an X display of its own, with the recent files in a data folder of the build. ---
+add_executable(toolkit_popup_menu_test ${CMAKE_CURRENT_LIST_DIR}/popup_menu_test.cpp)
+target_link_libraries(toolkit_popup_menu_test PRIVATE vidmora_toolkit vidmora_gtk_test_main)
+vidmora_warnings(toolkit_popup_menu_test)
+vidmora_gtests_on_own_display(toolkit_popup_menu_test LABEL gtk TESTS
+  PopupMenu.ItemsShowKeyStateAndSensitivityAndAChosenOneRunsOnceThenTheMenuGoes
+  PopupMenu.DismissedByEscapeItRunsNothingAndGoes
+  PopupMenu.RecentFilesOfferOnlyTheTypesAskedForAndHandOverTheChosenName)
+set_tests_properties(PopupMenu.RecentFilesOfferOnlyTheTypesAskedForAndHandOverTheChosenName PROPERTIES
+  ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/popup_menu_data")

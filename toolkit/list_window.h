@@ -1,0 +1,55 @@
+// A small window that lists pairs of texts in two columns, grouped under titles (the keys and what
+// they do): over the main window like the text windows (transient for it, centred on it), not
+// modal, one per owner, closed by its window manager's close button, by Escape or Ctrl+W, or by code.
+// The GTK window exists only while shown, so a closed window costs nothing.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+struct TListEntry {
+  std::string First;
+  std::string Second;
+};
+
+struct TListSection {
+  std::string Title;
+  std::vector<TListEntry> Entries;
+};
+
+class TListWindow {
+ public:
+  // `firstHeading` and `secondHeading` head the two columns.
+  TListWindow(std::string title, std::string firstHeading, std::string secondHeading, int width, int height);
+  ~TListWindow();
+  TListWindow(const TListWindow&) = delete;
+  TListWindow& operator=(const TListWindow&) = delete;
+
+  // Opens the window over `parent` (a GtkWindow) showing `sections`, each title on a line of its own
+  // in bold followed by its entries; raises it when it is open already.
+  void Open(GtkWidget* parent, const std::vector<TListSection>& sections);
+  void Close();
+  bool IsOpen() const { return window_ != nullptr; }
+  GtkWidget* Window() const { return window_; }
+  // The list: a tree view over a list store whose columns are the first text, the second text and
+  // the weight of the line's font.
+  GtkWidget* ListView() const { return view_; }
+
+ private:
+  void Destroyed(GtkWidget* window);
+  bool KeyPressed(GtkWidget* window, GdkEventKey* event);
+
+  std::string title_;
+  std::string first_heading_;
+  std::string second_heading_;
+  int width_;
+  int height_;
+  GtkWidget* window_ = nullptr;  // a top-level window: GTK holds it until it is destroyed
+  GtkWidget* view_ = nullptr;    // owned by window_
+};
+
+}  // namespace toolkit
