@@ -38,8 +38,9 @@ const bool kSurfaceRegistered = [] {
 // stop the polls until it caught up again.
 constexpr std::int64_t kPollIntervalMicroseconds = 500000;
 
-// How long the view keeps a new size before a paused picture is drawn again at it (a window being
-// dragged larger changes size many times in a row).
+// How long the view keeps a new size before the video window is cleared again and a paused picture is
+// drawn again at it (a window being dragged larger changes size many times in a row). MPlayer notices
+// a new size at its next frame; the poll tick that does it comes up to 250 ms later still.
 constexpr std::int64_t kRedrawQuietMicroseconds = 100000;
 
 // How far back SetPositionAtOrBefore's second seek goes (see there).
@@ -375,7 +376,12 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
     const std::int64_t now = g_get_monotonic_time();
     if (redraw_after_ != 0 && now >= redraw_after_) {
       redraw_after_ = 0;
-      if (status_.Paused) WriteToPlayer(kRedrawCommand);
+      // MPlayer has taken the view's new size by now: whatever it drew at the old one goes, and a
+      // paused picture is drawn again on the cleared window.
+      if (IsRunning()) {
+        ClearVideoWindow(*this);
+        if (status_.Paused) WriteToPlayer(kRedrawCommand);
+      }
     }
     if ((last_poll_time_ == 0 || now - last_poll_time_ > kPollIntervalMicroseconds) && IsRunning()) {
       if (OnPlaying && !status_.Paused && WriteToPlayer(kTimeQuery)) TimeQuerySent(status_);
@@ -454,10 +460,12 @@ void TCustomMPlayerControl::HandleCreated() {
 }
 
 void TCustomMPlayerControl::SurfaceResized() {
-  // A playing MPlayer draws its next frame at the new size by itself. A paused one is asked to draw
-  // again by the next poll tick once the view has kept its size for a moment: asked at once, MPlayer
-  // would draw before it has seen its window's new size, and then clear the window on seeing it.
-  if (IsRunning() && status_.Paused) redraw_after_ = g_get_monotonic_time() + kRedrawQuietMicroseconds;
+  // A playing MPlayer draws its next frame at the new size by itself, but a frame it made for the old
+  // size can still land after that clearing, and leave pieces of itself in the new bands. So once the
+  // view has kept its size for a moment, the next poll tick clears the video window again, and a
+  // paused MPlayer, which draws nothing by itself, is asked to draw again (asked at once, it would
+  // draw before it has seen its window's new size, and then clear the window on seeing it).
+  if (IsRunning()) redraw_after_ = g_get_monotonic_time() + kRedrawQuietMicroseconds;
 }
 
 void TCustomMPlayerControl::WMSize(toolkit::TLMSize& message) {

@@ -118,7 +118,8 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
  private:
   class WalkSink;
   friend class WalkSink;
-  // The video surface took a new size: a paused picture is drawn again at that size.
+  // The video surface took a new size: the video window is cleared again (a paused picture drawn
+  // again) by a poll tick once the size holds.
   void SurfaceResized();
   // Writes one command line to the running player; true when MPlayer got all of it.
   bool WriteToPlayer(std::string_view command);
@@ -150,7 +151,8 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   PlaybackLoopWatch playback_loop_;
   bool ended_by_itself_ = false;  // set by the poll just before it stops a player that ended
   TPlayerEnd last_end_;
-  // Monotonic microseconds after which the next tick has a paused picture drawn again (0: none due).
+  // Monotonic microseconds after which the next tick clears the video window and has a paused picture
+  // drawn again (0: none due).
   std::int64_t redraw_after_ = 0;
 
   // Cleared when the control is destroyed; a tick checks it after every event it raised.

@@ -1,6 +1,6 @@
 // The player view with the real MPlayer as the window changes size and bars come and go above it:
-// MPlayer survives a view of any size, and a paused picture is drawn again at every new size, with
-// black around it.
+// MPlayer survives a view of any size, the bands beside the picture are black after every change, and
+// a paused picture is drawn again at every new size.
 #include <algorithm>
 #include <string>
 
@@ -25,33 +25,11 @@ using faults::WindowTest;
 using testsupport::Pixels;
 using testsupport::WaitUntil;
 
-// The bounding box of the pixels that are not black, and how many pixels outside `inside` are not.
-struct Box {
-  int Left = 0, Top = 0, Right = -1, Bottom = -1;  // inclusive; Right < Left when there are none
-  int Width() const { return Right - Left + 1; }
-  int Height() const { return Bottom - Top + 1; }
-};
-
-Box PictureBox(const Pixels& p) {
-  Box box{p.Width, p.Height, -1, -1};
-  for (int y = 0; y < p.Height; ++y)
-    for (int x = 0; x < p.Width; ++x)
-      if (p.At(x, y) != 0) {
-        box.Left = std::min(box.Left, x);
-        box.Right = std::max(box.Right, x);
-        box.Top = std::min(box.Top, y);
-        box.Bottom = std::max(box.Bottom, y);
-      }
-  return box;
-}
-
-int NotBlackOutside(const Pixels& p, int left, int right) {
-  int n = 0;
-  for (int y = 0; y < p.Height; ++y)
-    for (int x = 0; x < p.Width; ++x)
-      if ((x < left || x > right) && p.At(x, y) != 0) ++n;
-  return n;
-}
+using surfacetest::Box;
+using surfacetest::FittedPicture;
+using surfacetest::LitOutside;
+using surfacetest::PictureBox;
+using surfacetest::PictureWithBlackBands;
 
 class ViewTest : public WindowTest {
  protected:
@@ -109,7 +87,8 @@ TEST_F(PausedPicture, IsDrawnAgainAtEveryNewSizeWithBlackBesideIt) {
     })) << "no picture of "
         << pictureWidth << "x" << viewHeight << " at " << left << "; seen " << PictureBox(seen).Left << ","
         << PictureBox(seen).Top << " " << PictureBox(seen).Width() << "x" << PictureBox(seen).Height();
-    EXPECT_EQ(NotBlackOutside(seen, left - 3, left + pictureWidth + 3), 0) << "the bands beside it are not black";
+    EXPECT_EQ(LitOutside(seen, Box{left, 0, left + pictureWidth - 1, viewHeight - 1}, 3), 0)
+        << "the bands beside it are not black";
     EXPECT_TRUE(Control->Paused());
     EXPECT_EQ(Control->Position(), position);
   }
@@ -168,7 +147,7 @@ TEST_F(SmallWindow, BarsAboveTheViewAtTheSmallestSizeLeaveMPlayerPlaying) {
   const auto [width, height] = VideoWindowSize();
   EXPECT_GE(width, player::kMinimumVideoWidth);
   EXPECT_EQ(height, player::kMinimumVideoHeight);
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 // Without a window manager nothing holds a window to its smallest size: another program (here, a
@@ -204,7 +183,58 @@ TEST_F(SmallWindow, AWindowMadeSmallFromOutsideWithoutAManagerLeavesMPlayerPlayi
     EXPECT_GE(width, player::kMinimumVideoWidth);
     EXPECT_GE(height, player::kMinimumVideoHeight);
   }
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+using BlackBands = ViewTest;
+
+// MPlayer paints only its picture; a frame it drew for the view's old size could land after the view
+// was cleared and leave pieces of an earlier picture beside the new one. After each change of the
+// view (a notice bar shown above it and closed, the window made larger and smaller) the picture fills
+// the view's height in the middle and the bands beside it are black.
+TEST_F(BlackBands, AreBlackAfterEveryChangeOfTheView) {
+  ASSERT_NE(Open(VIDMORA_CLIPS "/clip90.avi"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 1 && PictureBox(View()).Height() >= 196; }));
+  toolkit::TMessageBar& notice = *Form->Features().NoticeBar();
+  struct Change {
+    const char* Name;
+    std::function<void()> Make;
+  };
+  const std::vector<Change> changes{
+      {"notice shown",
+       [&] { notice.ShowMessage("Capture enregistrée : /tmp/capture.png", toolkit::TMessageKind::Info); }},
+      {"notice closed", [&] { notice.Dismiss(); }},
+      {"larger", [&] { ResizeWindow(900, 500); }},
+      {"smaller", [&] { ResizeWindow(600, 300); }},
+      {"notice shown again",
+       [&] { notice.ShowMessage("Capture enregistrée : /tmp/capture.png", toolkit::TMessageKind::Info); }},
+      {"smaller still", [&] { ResizeWindow(520, 250); }},
+      {"notice closed again", [&] { notice.Dismiss(); }},
+  };
+  int width = Control->Width(), height = Control->Height();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.Name);
+    change.Make();
+    ASSERT_TRUE(WaitUntil([&] { return Control->Width() != width || Control->Height() != height; }))
+        << "the view did not change";
+    width = Control->Width();
+    height = Control->Height();
+    // Reading pixels back on every turn of a wait keeps GDK's event source busy and starves GTK's
+    // layout: the view's window is awaited at its new size first.
+    ASSERT_TRUE(WaitUntil([&] { return surfacetest::SurfaceShown(*Control, width, height); }));
+    // The clip's picture is 4:3.
+    const Box picture = FittedPicture(width, height, 4, 3);
+    // A view with pieces left in it stays so: the test stops at the first one, within its time limit.
+    Pixels seen;
+    ASSERT_TRUE(WaitUntil([&] {
+      seen = View();
+      return seen.Width == width && seen.Height == height && PictureWithBlackBands(seen, picture);
+    })) << "view "
+        << width << "x" << height << ": picture at " << PictureBox(seen) << " instead of " << picture << ", "
+        << LitOutside(seen, picture, 3) << " pixels lit around it";
+  }
+  EXPECT_EQ(Stops, 0);
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace
