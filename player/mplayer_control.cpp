@@ -15,6 +15,7 @@
 #include "player/command_line.h"
 #include "player/executable_lookup.h"
 #include "player/gtk2/surface_resize.h"
+#include "player/gtk2/view_caption.h"
 #include "player/gtk2/ws_mplayer_control.h"
 #include "player/numbers.h"
 #include "player/output_lines.h"
@@ -191,6 +192,11 @@ void TCustomMPlayerControl::Play() {
     if (!*alive) return;
   }
   ResetPlaybackInfo();
+  // MPlayer leaves its last picture in the window when it ends, and a file without pictures would show
+  // it for its whole length: the new player begins on a black view (and one that plays no picture is
+  // cleared again as it starts, see PollTimerTick).
+  view_caption_.clear();
+  RepaintVideoWindow();
   // A new player answers only the queries sent to it, and prints the name back as it got it.
   BeginOpen(status_, process->Parameters.back());
   playback_loop_.Launched();
@@ -253,8 +259,10 @@ void TCustomMPlayerControl::SetFilename(const std::string& value) {
   if (!IsRunning()) return;
   const auto command = LoadFileCommand(filename_);
   if (!command || !WriteToPlayer(*command)) return;
-  // MPlayer opens the new file: what it prints is an opening again.
+  // MPlayer opens the new file: what it prints is an opening again, and the caption of the last one
+  // goes.
   BeginOpen(status_, filename_);
+  if (!view_caption_.empty()) ShowViewCaption({});
   playback_loop_.LoadfileWritten();
 }
 
@@ -377,10 +385,14 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
     if (redraw_after_ != 0 && now >= redraw_after_) {
       redraw_after_ = 0;
       // MPlayer has taken the view's new size by now: whatever it drew at the old one goes, and a
-      // paused picture is drawn again on the cleared window.
+      // picture that MPlayer does not draw anew by itself (paused, or a still one) is drawn again on
+      // the cleared window.
       if (IsRunning()) {
-        ClearVideoWindow(*this);
-        if (status_.Paused) WriteToPlayer(kRedrawCommand);
+        RepaintVideoWindow();
+        if (IsStillPicture(status_.VideoInfo))
+          WriteToPlayer(kRedrawStillCommand);
+        else if (status_.Paused)
+          WriteToPlayer(kRedrawCommand);
       }
     }
     if ((last_poll_time_ == 0 || now - last_poll_time_ > kPollIntervalMicroseconds) && IsRunning()) {
@@ -397,9 +409,14 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       options.OnPlayingAssigned = static_cast<bool>(OnPlaying);
       options.PlaybackLoopReached = playback_loop_.Reached();
       WalkSink sink(*this, alive, generation);
+      const OpenPhase phase = status_.Phase;
       const WalkResult walk = WalkOutputLines(output_lines_->Items(), status_, options, sink);
       if (walk.Abandoned || gone()) return;
       started = walk.Started;
+      // A file without pictures begins to play: MPlayer never draws into the window, where the last
+      // picture of the player before may still be (it reads its "quit" only between two pictures, and
+      // can draw one more after Play cleared the window).
+      if (phase == OpenPhase::Opening && status_.Phase == OpenPhase::Playing && !HasVideo()) RepaintVideoWindow();
       if (OnFeedback && !output_lines_->Empty()) {
         OnFeedback(this, *output_lines_);
         if (gone()) return;
@@ -456,7 +473,28 @@ void TCustomMPlayerControl::EraseBackground(GdkDrawable* dc) {
 }
 
 void TCustomMPlayerControl::HandleCreated() {
-  if (!IsDesigning()) WatchSurfaceSize(*this, [this] { SurfaceResized(); });
+  if (IsDesigning()) return;
+  WatchSurfaceSize(*this, [this] { SurfaceResized(); });
+  // Only the caption is drawn by the program; MPlayer's pictures are MPlayer's.
+  WatchVideoWindowExposed(*this, [this] {
+    if (!view_caption_.empty()) DrawViewCaption(*this, view_caption_);
+  });
+}
+
+bool TCustomMPlayerControl::HasVideo() const {
+  return !status_.VideoInfo.Format.empty() || status_.VideoInfo.Width > 0;
+}
+
+void TCustomMPlayerControl::ShowViewCaption(std::string text) {
+  view_caption_ = std::move(text);
+  RepaintVideoWindow();
+}
+
+void TCustomMPlayerControl::RepaintVideoWindow() {
+  if (view_caption_.empty())
+    ClearVideoWindow(*this);
+  else
+    DrawViewCaption(*this, view_caption_);
 }
 
 void TCustomMPlayerControl::SurfaceResized() {
@@ -466,6 +504,8 @@ void TCustomMPlayerControl::SurfaceResized() {
   // paused MPlayer, which draws nothing by itself, is asked to draw again (asked at once, it would
   // draw before it has seen its window's new size, and then clear the window on seeing it).
   if (IsRunning()) redraw_after_ = g_get_monotonic_time() + kRedrawQuietMicroseconds;
+  // The surface cleared the video window: a caption is drawn again at once, at the new size.
+  if (!view_caption_.empty()) DrawViewCaption(*this, view_caption_);
 }
 
 void TCustomMPlayerControl::WMSize(toolkit::TLMSize& message) {
