@@ -7,13 +7,15 @@ target_link_libraries(time_text_test PRIVATE vidmora_app_logic GTest::gtest_main
 vidmora_gtests(time_text_test LABEL unit)
 # --- End of time texts. ---
 
-# --- The window's pure parts: command line, key table, list of files, dropped URI lists. ---
+# --- The window's pure parts: command line, key table, list of files, dropped URI lists, the caption
+# of a file without pictures. ---
 add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/command_line_options_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dropped_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_bindings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play_queue_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_log_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sound_only_caption_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speed_and_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/volume_steps_test.cpp
 )

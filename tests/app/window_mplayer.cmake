@@ -10,6 +10,9 @@ add_executable(window_mplayer_test
 )
 target_link_libraries(window_mplayer_test PRIVATE vidmora_faults_support vidmora_gtk_test_main)
 # The tests that read back what the view shows run on displays of their own.
-vidmora_gtests(window_mplayer_test LABEL mplayer FILTER "-PausedPicture.*:BlackBands.*" PROPERTIES TIMEOUT 120)
+vidmora_gtests(window_mplayer_test LABEL mplayer FILTER "-PausedPicture.*:BlackBands.*:SoundOnlyView.*" PROPERTIES TIMEOUT 120)
 vidmora_gtests_on_own_display(window_mplayer_test LABEL mplayer TESTS
-  PausedPicture.IsDrawnAgainAtEveryNewSizeWithBlackBesideIt BlackBands.AreBlackAfterEveryChangeOfTheView)
+  PausedPicture.IsDrawnAgainAtEveryNewSizeWithBlackBesideIt
+  BlackBands.AreBlackAfterEveryChangeOfTheView
+  SoundOnlyView.ShowsItsTagsOrItsNameAndNothingOfThePictureBefore
+  SoundOnlyView.AnEmbeddedCoverIsShownAsThePictureAtEverySize)
