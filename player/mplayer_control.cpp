@@ -378,7 +378,10 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
   if (player_process_) {
     // First what MPlayer has taken of its input, then the output: all of the output read after the
     // playback loop was seen reached was printed in it.
-    if (const std::optional<std::size_t> waiting = player_process_->InputWaiting()) playback_loop_.Look(*waiting);
+    // Once the loop was seen reached a look can change nothing until the next "loadfile": the ioctl
+    // is spared on every later tick.
+    if (!playback_loop_.Reached())
+      if (const std::optional<std::size_t> waiting = player_process_->InputWaiting()) playback_loop_.Look(*waiting);
     // IsRunning answers from the child watch, which the main loop told of the child's end before
     // this tick if the child ended before it.
     const std::int64_t now = g_get_monotonic_time();

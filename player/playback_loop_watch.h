@@ -22,6 +22,7 @@ class PlaybackLoopWatch {
   void LoadfileWritten();
   // What still waits in the pipe, looked at before a read of MPlayer's output.
   void Look(std::size_t waiting);
+  // Once true, it stays so until the next "loadfile" or launch: a look then changes nothing.
   bool Reached() const { return reached_; }
 
  private:

@@ -263,8 +263,7 @@ TEST_F(EverydayControlsTest, VolumeStepsCountFromTheValueSetNotFromMPlayersRound
   Press(*form_, GDK_9);
   EXPECT_EQ(Scale().DisplayedText(), "145");
   std::vector<std::string> steps = kLongPlayback;
-  steps.insert(steps.end(),
-               {"--reply", "volume 95 1", "ANS_volume=94.000000", "--reply", "volume 90 1", "ANS_volume=89.000000"});
+  steps.insert(steps.end(), {"--volume-answers", "-1"});
   FakePlayer fake(steps);
   Play(fake, {"/m/a.avi"});
   ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 1; }));
@@ -379,6 +378,7 @@ TEST_F(EverydayControlsTest, DroppedFilesReplaceTheListAndAnythingElseIsRefused)
   EXPECT_EQ(Playback().Queue().Size(), 2u);
   Press(*form_, GDK_n);
   EXPECT_EQ(player_->Filename(), "/m/100% b.mkv");
+  ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 3; }));
 
   // Refused with a message; the list and the playing file stay.
   const std::size_t starts = fake.Starts().size();

@@ -22,6 +22,9 @@
 //   --reply SUFFIX TEXT print TEXT and a line feed on stdout for each stdin line ending in SUFFIX; a TEXT
 //                       that is MPlayer's exit line ("ID_EXIT=...") ends the fake with 0 right after, as
 //                       MPlayer exits right after printing it
+//   --volume-answers N  answer each "get_property volume" with the last volume set ("volume V 1") plus N,
+//                       as MPlayer does through a mixer that rounds (PulseAudio answers 94 for 95); no
+//                       answer before a volume is set
 //   --quit-on-line WORD exit 0 on a stdin line ending in WORD (a CR before the LF is ignored)
 //   --replay LOG        after the steps, write the OUT/ERR rows of an MPlayer transcript at their time
 //                       offsets and end as its EXIT row says; stdin is read meanwhile
@@ -194,10 +197,24 @@ struct TStdinRules {
   int recordFd = -1;
   std::vector<std::pair<std::string, std::string>> replies;
   std::string quitWord;
-  bool Any() const { return echo || recordFd >= 0 || !replies.empty() || !quitWord.empty(); }
+  bool volumeAnswers = false;
+  int volumeOffset = 0;
+  int volumeSet = -1;  // the last volume set, -1 before any
+  bool Any() const { return echo || recordFd >= 0 || !replies.empty() || !quitWord.empty() || volumeAnswers; }
 };
 
-void TakeLine(const TStdinRules& rules, std::string_view line) {
+// "... volume V 1": the volume V; -1 for any other line.
+int VolumeSetBy(std::string_view line) {
+  const std::size_t at = line.rfind(" volume ");
+  if (at == std::string_view::npos || !EndsWith(line, " 1")) return -1;
+  int volume = -1;
+  const char* last = line.data() + line.size() - 2;  // where " 1" begins
+  if (line.data() + at + 8 >= last) return -1;
+  const auto [end, error] = std::from_chars(line.data() + at + 8, last, volume);
+  return error == std::errc() && end == last ? volume : -1;
+}
+
+void TakeLine(TStdinRules& rules, std::string_view line) {
   if (rules.recordFd >= 0) WriteAll(rules.recordFd, std::string(line) + "\n");
   if (rules.echo) WriteAll(1, std::string(line) + "\n");
   std::string_view bare = line;
@@ -207,11 +224,16 @@ void TakeLine(const TStdinRules& rules, std::string_view line) {
     WriteAll(1, text + "\n");
     if (text.starts_with("ID_EXIT=")) _exit(0);
   }
+  if (rules.volumeAnswers) {
+    if (const int volume = VolumeSetBy(bare); volume >= 0) rules.volumeSet = volume;
+    if (EndsWith(bare, "get_property volume") && rules.volumeSet >= 0)
+      WriteAll(1, "ANS_volume=" + std::to_string(rules.volumeSet + rules.volumeOffset) + ".000000\n");
+  }
   if (!rules.quitWord.empty() && EndsWith(bare, rules.quitWord)) _exit(0);
 }
 
 // Reads stdin and plays the transcript side by side; returns at the end of both.
-void Serve(const TStdinRules& rules, const std::vector<fakes::TTranscriptRow>& rows, double timeScale) {
+void Serve(TStdinRules& rules, const std::vector<fakes::TTranscriptRow>& rows, double timeScale) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto dueAt = [&](const fakes::TTranscriptRow& row) {
@@ -306,6 +328,9 @@ int main(int argc, char** argv) {
     } else if (option == "--reply") {
       std::string suffix = value();
       rules.replies.emplace_back(std::move(suffix), value());
+    } else if (option == "--volume-answers") {
+      rules.volumeAnswers = true;
+      rules.volumeOffset = ParseNumberOrDie<int>(value());
     } else if (option == "--quit-on-line") {
       rules.quitWord = value();
     } else if (option == "--replay") {

@@ -102,7 +102,7 @@ TEST_P(TextFromTheFile, PlaysToItsEndAsAnyFile) {
   EXPECT_EQ(Form->Caption(), app::kProductCaption);
   EXPECT_TRUE(WaitUntil([&] { return Collected(pid); }));
   EXPECT_TRUE(ChildProcesses().empty());
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TextFromTheFile,

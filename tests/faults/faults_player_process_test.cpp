@@ -137,7 +137,7 @@ TEST_F(PlayerWithAChild, WhatThePlayerStartedEndsWithIt) {
     EXPECT_TRUE(WaitUntil([&] { return Collected(pid); }));
   }
   EXPECT_TRUE(ChildProcesses().empty());
-  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
 }  // namespace

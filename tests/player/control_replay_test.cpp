@@ -127,7 +127,10 @@ TEST_F(ControlReplay, WithoutAudioOutputTheVolumeQueryEndsAtZero) {
   Control->SetImagePath(shots);
   ASSERT_EQ(Control->ImagePath(), shots);
   RecordEvents();
-  PlayFake("--replay " + Transcript("main_avi_default") + " --time-scale 0.35");
+  // At the recording's own pace: its screenshot comes 5.2 s after MPlayer's start, and the control takes
+  // screenshot lines only once it has seen MPlayer read its input, which a tick of a loaded machine
+  // may see late; a faster replay put the screenshot in the same read as the next file's start.
+  PlayFake("--replay " + Transcript("main_avi_default") + " --time-scale 1");
   Control->SetVolume(80);
   ASSERT_TRUE(Control->VolumeQueryPending());
   ASSERT_TRUE(WaitUntil([&] { return CountEvents("stop") > 0; }, 30s));
