@@ -15,6 +15,7 @@
 #include "player/command_line.h"
 #include "player/executable_lookup.h"
 #include "player/gtk2/surface_resize.h"
+#include "player/gtk2/view_caption.h"
 #include "player/gtk2/ws_mplayer_control.h"
 #include "player/numbers.h"
 #include "player/output_lines.h"
@@ -38,8 +39,9 @@ const bool kSurfaceRegistered = [] {
 // stop the polls until it caught up again.
 constexpr std::int64_t kPollIntervalMicroseconds = 500000;
 
-// How long the view keeps a new size before a paused picture is drawn again at it (a window being
-// dragged larger changes size many times in a row).
+// How long the view keeps a new size before the video window is cleared again and a paused picture is
+// drawn again at it (a window being dragged larger changes size many times in a row). MPlayer notices
+// a new size at its next frame; the poll tick that does it comes up to 250 ms later still.
 constexpr std::int64_t kRedrawQuietMicroseconds = 100000;
 
 // How far back SetPositionAtOrBefore's second seek goes (see there).
@@ -190,6 +192,11 @@ void TCustomMPlayerControl::Play() {
     if (!*alive) return;
   }
   ResetPlaybackInfo();
+  // MPlayer leaves its last picture in the window when it ends, and a file without pictures would show
+  // it for its whole length: the new player begins on a black view (and one that plays no picture is
+  // cleared again as it starts, see PollTimerTick).
+  view_caption_.clear();
+  RepaintVideoWindow();
   // A new player answers only the queries sent to it, and prints the name back as it got it.
   BeginOpen(status_, process->Parameters.back());
   playback_loop_.Launched();
@@ -252,8 +259,10 @@ void TCustomMPlayerControl::SetFilename(const std::string& value) {
   if (!IsRunning()) return;
   const auto command = LoadFileCommand(filename_);
   if (!command || !WriteToPlayer(*command)) return;
-  // MPlayer opens the new file: what it prints is an opening again.
+  // MPlayer opens the new file: what it prints is an opening again, and the caption of the last one
+  // goes.
   BeginOpen(status_, filename_);
+  if (!view_caption_.empty()) ShowViewCaption({});
   playback_loop_.LoadfileWritten();
 }
 
@@ -378,7 +387,16 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
     const std::int64_t now = g_get_monotonic_time();
     if (redraw_after_ != 0 && now >= redraw_after_) {
       redraw_after_ = 0;
-      if (status_.Paused) WriteToPlayer(kRedrawCommand);
+      // MPlayer has taken the view's new size by now: whatever it drew at the old one goes, and a
+      // picture that MPlayer does not draw anew by itself (paused, or a still one) is drawn again on
+      // the cleared window.
+      if (IsRunning()) {
+        RepaintVideoWindow();
+        if (IsStillPicture(status_.VideoInfo))
+          WriteToPlayer(kRedrawStillCommand);
+        else if (status_.Paused)
+          WriteToPlayer(kRedrawCommand);
+      }
     }
     if ((last_poll_time_ == 0 || now - last_poll_time_ > kPollIntervalMicroseconds) && IsRunning()) {
       if (OnPlaying && !status_.Paused && WriteToPlayer(kTimeQuery)) TimeQuerySent(status_);
@@ -394,9 +412,14 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       options.OnPlayingAssigned = static_cast<bool>(OnPlaying);
       options.PlaybackLoopReached = playback_loop_.Reached();
       WalkSink sink(*this, alive, generation);
+      const OpenPhase phase = status_.Phase;
       const WalkResult walk = WalkOutputLines(output_lines_->Items(), status_, options, sink);
       if (walk.Abandoned || gone()) return;
       started = walk.Started;
+      // A file without pictures begins to play: MPlayer never draws into the window, where the last
+      // picture of the player before may still be (it reads its "quit" only between two pictures, and
+      // can draw one more after Play cleared the window).
+      if (phase == OpenPhase::Opening && status_.Phase == OpenPhase::Playing && !HasVideo()) RepaintVideoWindow();
       if (OnFeedback && !output_lines_->Empty()) {
         OnFeedback(this, *output_lines_);
         if (gone()) return;
@@ -453,14 +476,39 @@ void TCustomMPlayerControl::EraseBackground(GdkDrawable* dc) {
 }
 
 void TCustomMPlayerControl::HandleCreated() {
-  if (!IsDesigning()) WatchSurfaceSize(*this, [this] { SurfaceResized(); });
+  if (IsDesigning()) return;
+  WatchSurfaceSize(*this, [this] { SurfaceResized(); });
+  // Only the caption is drawn by the program; MPlayer's pictures are MPlayer's.
+  WatchVideoWindowExposed(*this, [this] {
+    if (!view_caption_.empty()) DrawViewCaption(*this, view_caption_);
+  });
+}
+
+bool TCustomMPlayerControl::HasVideo() const {
+  return !status_.VideoInfo.Format.empty() || status_.VideoInfo.Width > 0;
+}
+
+void TCustomMPlayerControl::ShowViewCaption(std::string text) {
+  view_caption_ = std::move(text);
+  RepaintVideoWindow();
+}
+
+void TCustomMPlayerControl::RepaintVideoWindow() {
+  if (view_caption_.empty())
+    ClearVideoWindow(*this);
+  else
+    DrawViewCaption(*this, view_caption_);
 }
 
 void TCustomMPlayerControl::SurfaceResized() {
-  // A playing MPlayer draws its next frame at the new size by itself. A paused one is asked to draw
-  // again by the next poll tick once the view has kept its size for a moment: asked at once, MPlayer
-  // would draw before it has seen its window's new size, and then clear the window on seeing it.
-  if (IsRunning() && status_.Paused) redraw_after_ = g_get_monotonic_time() + kRedrawQuietMicroseconds;
+  // A playing MPlayer draws its next frame at the new size by itself, but a frame it made for the old
+  // size can still land after that clearing, and leave pieces of itself in the new bands. So once the
+  // view has kept its size for a moment, the next poll tick clears the video window again, and a
+  // paused MPlayer, which draws nothing by itself, is asked to draw again (asked at once, it would
+  // draw before it has seen its window's new size, and then clear the window on seeing it).
+  if (IsRunning()) redraw_after_ = g_get_monotonic_time() + kRedrawQuietMicroseconds;
+  // The surface cleared the video window: a caption is drawn again at once, at the new size.
+  if (!view_caption_.empty()) DrawViewCaption(*this, view_caption_);
 }
 
 void TCustomMPlayerControl::WMSize(toolkit::TLMSize& message) {

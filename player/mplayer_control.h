@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "player/playback_loop_watch.h"
 #include "player/player_end.h"
@@ -80,6 +81,17 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   float StartTime() const { return status_.StartTime; }
   const TVideoInfo& VideoInfo() const { return status_.VideoInfo; }
   const TAudioInfo& AudioInfo() const { return status_.AudioInfo; }
+  // Whether MPlayer found a video stream in the running file: it names the stream's format and size
+  // while it opens the file, before its start line. A cover embedded in a sound file is one.
+  bool HasVideo() const;
+  // The running file's tags as MPlayer reported them while it opened the file (player/README.md):
+  // empty until then, and for a file without tags.
+  const std::vector<TClipInfo>& ClipInfo() const { return status_.ClipInfo; }
+  // Text the view shows in place of a picture while a file without one plays (MPlayer draws nothing
+  // into the view then): centred, white on black, the first line larger. Plain text, lines separated
+  // by "\n". Set for the running player; the next Play clears the view and drops it.
+  void ShowViewCaption(std::string text);
+  const std::string& ViewCaption() const { return view_caption_; }
   const std::string& StartArguments() const { return start_arguments_; }
   void SetStartArguments(const std::string& value);
   const std::string& PlayerPath() const { return player_path_; }
@@ -118,8 +130,11 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
  private:
   class WalkSink;
   friend class WalkSink;
-  // The video surface took a new size: a paused picture is drawn again at that size.
+  // The video surface took a new size: a caption is drawn again at once; the video window is cleared
+  // again (a paused or still picture drawn again) by a poll tick once the size holds.
   void SurfaceResized();
+  // Clears the video window and draws the view's caption, if any, on it.
+  void RepaintVideoWindow();
   // Writes one command line to the running player; true when MPlayer got all of it.
   bool WriteToPlayer(std::string_view command);
 
@@ -150,8 +165,11 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   PlaybackLoopWatch playback_loop_;
   bool ended_by_itself_ = false;  // set by the poll just before it stops a player that ended
   TPlayerEnd last_end_;
-  // Monotonic microseconds after which the next tick has a paused picture drawn again (0: none due).
+  // Monotonic microseconds after which the next tick clears the video window and has a paused picture
+  // drawn again (0: none due).
   std::int64_t redraw_after_ = 0;
+  // What ShowViewCaption set for the running player ("": the view shows MPlayer's window as it is).
+  std::string view_caption_;
 
   // Cleared when the control is destroyed; a tick checks it after every event it raised.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

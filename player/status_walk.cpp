@@ -11,10 +11,16 @@
 
 namespace player {
 
+bool IsStillPicture(const TVideoInfo& video) {
+  // Formats are stored lower-cased.
+  return video.Fps >= 10000.0f && (video.Format == "mpng" || video.Format == "mjpg");
+}
+
 void BeginOpen(PlaybackStatus& status, std::string_view name) {
   status.Phase = OpenPhase::Opening;
   status.OpenedName = name;
   status.AtOpen = {status.VideoInfo, status.AudioInfo, status.StartTime, status.Duration};
+  status.ClipInfo.clear();
   status.TimeQueryPending = false;
   status.TimeQueriesUnanswered = 0;
   status.StaleTimeAnswers = 0;
@@ -130,6 +136,34 @@ void RestoreUntaken(const TakenKeys& taken, PlaybackStatus& status) {
   restore(AnswerKey::AudioFormat, status.AudioInfo.Format, was.AudioInfo.Format);
   restore(AnswerKey::AudioCodec, status.AudioInfo.Codec, was.AudioInfo.Codec);
   restore(AnswerKey::AudioBitrate, status.AudioInfo.Bitrate, was.AudioInfo.Bitrate);
+}
+
+// Which part of a clip information entry a line names, and the entry's number.
+struct ClipInfoLine {
+  bool Value = false;  // "clip_info_valueN", else "clip_info_nameN"
+  std::size_t Number = 0;
+};
+
+// A lower-cased key "clip_info_nameN" or "clip_info_valueN", N written as MPlayer writes a number
+// (no sign, no leading zero) and below kClipInfoEntries.
+std::optional<ClipInfoLine> ReadClipInfoKey(std::string_view key) {
+  constexpr std::string_view kName = "clip_info_name", kValue = "clip_info_value";
+  ClipInfoLine line;
+  if (key.starts_with(kValue)) {
+    line.Value = true;
+    key.remove_prefix(kValue.size());
+  } else if (key.starts_with(kName)) {
+    key.remove_prefix(kName.size());
+  } else {
+    return std::nullopt;
+  }
+  if (key.empty() || key.size() > 2 || (key.size() > 1 && key[0] == '0')) return std::nullopt;
+  for (const char c : key) {
+    if (c < '0' || c > '9') return std::nullopt;
+    line.Number = line.Number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (line.Number >= kClipInfoEntries) return std::nullopt;
+  return line;
 }
 
 // What the first pass learns of a read: where the lines are that move the phase, and which answers
@@ -255,6 +289,9 @@ class ReadWalk {
           if (line_.Identification && IsIdentificationKey(line_.Key) && !Playing(i) &&
               (After(i, shape_.lastFilename) || line_.Key == AnswerKey::VideoCodec) && taken.TakeFirst(line_.Key)) {
             ApplyIdentification(line_.Key, line_.Value, status_);
+          } else if (line_.Identification && line_.Key == AnswerKey::Other &&
+                     (shape_.lastFilename == kNone || i < shape_.lastFilename)) {
+            TakeClipInfo(i);
           }
           break;
         case LineKind::Screenshot: {
@@ -276,6 +313,23 @@ class ReadWalk {
       }
     }
     return true;
+  }
+
+  // A clip information line, unless a later line of the read already gave the same part of its entry.
+  void TakeClipInfo(std::size_t index) {
+    const std::optional<ClipInfoLine> key = ReadClipInfoKey(line_.KeyText);
+    if (!key) return;
+    std::vector<bool>& taken = key->Value ? clipValuesTaken_ : clipNamesTaken_;
+    if (taken.empty()) taken.assign(kClipInfoEntries, false);
+    if (taken[key->Number]) return;
+    taken[key->Number] = true;
+    std::vector<TClipInfo>& entries = status_.ClipInfo;
+    if (entries.size() <= key->Number) entries.resize(key->Number + 1);
+    // The value as printed: from the original line, after the first "=" (ASCII lower-casing keeps
+    // every byte's place).
+    const std::string_view line = lines_[index];
+    const std::string_view printed = line.substr(line.find('=') + 1);
+    (key->Value ? entries[key->Number].Value : entries[key->Number].Name) = printed;
   }
 
   // The latest takeable line of `counted`, if any.
@@ -335,6 +389,10 @@ class ReadWalk {
   std::vector<bool> consumed_;
   bool anyConsumed_ = false;
   WalkResult result_;
+  // The clip information entries whose name or value a later line of the read gave (empty until the
+  // read holds one).
+  std::vector<bool> clipNamesTaken_;
+  std::vector<bool> clipValuesTaken_;
   std::string lowered_;  // reused for every line: one buffer for the whole walk
   ClassifiedLine line_;  // the line last classified; its views point into lowered_
 };

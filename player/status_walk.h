@@ -24,6 +24,11 @@ struct TVideoInfo {
   friend bool operator==(const TVideoInfo&, const TVideoInfo&) = default;
 };
 
+// Whether the video is one still picture: libavformat gives a cover embedded in a sound file (FLAC,
+// MP4 sound, ...) as a PNG or JPEG stream at the rate of its time base, 90000 frames a second, which no
+// moving picture comes near.
+bool IsStillPicture(const TVideoInfo& video);
+
 struct TAudioInfo {
   std::string Codec;
   std::string Format;
@@ -32,6 +37,20 @@ struct TAudioInfo {
   std::int32_t SampleRate = 0;
   friend bool operator==(const TAudioInfo&, const TAudioInfo&) = default;
 };
+
+// One entry of the clip information MPlayer prints for a file it opens, the file's tags as its reader
+// gives them ("ID_CLIP_INFO_NAMEn=Title", "ID_CLIP_INFO_VALUEn=..."): the name and the value as
+// printed, each up to its first line end (the rest of a value that holds line ends cannot be told from
+// MPlayer's own lines). Text from the file: never interpreted here.
+struct TClipInfo {
+  std::string Name;
+  std::string Value;
+  friend bool operator==(const TClipInfo&, const TClipInfo&) = default;
+};
+
+// The clip information entries kept, numbered 0 to this less one: files carry a few dozen tags at most;
+// a number beyond comes from forged text, and takes no memory.
+inline constexpr std::size_t kClipInfoEntries = 64;
 
 // The fields that identification lines write.
 struct MediaProperties {
@@ -71,12 +90,14 @@ struct PlaybackStatus {
   std::string OpenedName;
   // The identification fields as they were when the file began to open.
   MediaProperties AtOpen;
+  // The opened file's clip information, by MPlayer's numbers (an entry no line named stays empty).
+  std::vector<TClipInfo> ClipInfo;
   friend bool operator==(const PlaybackStatus&, const PlaybackStatus&) = default;
 };
 
 // A file begins to open, in a new MPlayer or through "loadfile": its name as MPlayer got it, the
-// identification fields as they are now. Queries sent before are answered before the file opens,
-// where answers are not taken, so their counts start again.
+// identification fields as they are now; no clip information yet. Queries sent before are answered
+// before the file opens, where answers are not taken, so their counts start again.
 void BeginOpen(PlaybackStatus& status, std::string_view name);
 // A query was written to the running player.
 void TimeQuerySent(PlaybackStatus& status);
@@ -129,6 +150,10 @@ struct WalkResult {
 //   the latest line of a key gives its value. The last "ID_FILENAME=" line begins the file's own
 //   properties: each field it covers goes back to its value at the file's opening unless a later line
 //   sets it, so that text before it leaves nothing behind. Text values are stored lower-cased.
+// - Clip information lines ("ID_CLIP_INFO_NAMEn=", "ID_CLIP_INFO_VALUEn=", n a number below
+//   kClipInfoEntries as MPlayer writes it) before the read's last "ID_FILENAME=" (MPlayer prints them
+//   before it), as read, not lower-cased: within the read the latest line of an entry's name or value
+//   gives it, and a later read's line replaces an earlier one's.
 // - Answers ("ANS_KEY=VALUE") while playing, in order, each against one query of its kind still
 //   unanswered; extra answers are text. The value of a counted answer is taken only once the playback
 //   loop is reached and after the read's last start line: the latest of the read (time position:

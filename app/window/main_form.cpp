@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/logic/display_text.h"
+#include "app/logic/sound_only_caption.h"
 #include "app/logic/time_text.h"
 #include "app/window/everyday_controls.h"
 #include "app/window/key_texts.h"
@@ -216,6 +217,13 @@ void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
     TrackBarVideo->SetMax(WholeSeconds(MPlayerControl1->Duration()));
   }
   LbDuree->SetCaption(FormatTime(MPlayerControl1->Duration()));
+  // MPlayer draws nothing for a file without pictures: the view says what plays instead. (A start line
+  // taken early from a file's text can come before MPlayer names a video: its own start raises this
+  // again.)
+  if (!MPlayerControl1->HasVideo())
+    MPlayerControl1->ShowViewCaption(SoundOnlyCaption(MPlayerControl1->ClipInfo(), MPlayerControl1->Filename()));
+  else if (!MPlayerControl1->ViewCaption().empty())
+    MPlayerControl1->ShowViewCaption({});
 }
 
 void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {

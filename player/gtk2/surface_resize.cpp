@@ -33,4 +33,12 @@ void WatchSurfaceSize(toolkit::TWinControl& control, std::function<void()> resiz
       });
 }
 
+void ClearVideoWindow(toolkit::TWinControl& control) {
+  if (!control.HandleAllocated()) return;
+  GdkWindow* video = VideoWindowOf(control.Handle());
+  if (!video) return;
+  gdk_window_clear(video);
+  gdk_flush();
+}
+
 }  // namespace player

@@ -7,13 +7,15 @@ target_link_libraries(time_text_test PRIVATE vidmora_app_logic GTest::gtest_main
 vidmora_gtests(time_text_test LABEL unit)
 # --- End of time texts. ---
 
-# --- The window's pure parts: command line, key table, list of files, dropped URI lists. ---
+# --- The window's pure parts: command line, key table, list of files, dropped URI lists, the caption
+# of a file without pictures. ---
 add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/command_line_options_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dropped_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_bindings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play_queue_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_log_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sound_only_caption_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speed_and_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/volume_steps_test.cpp
 )
@@ -59,14 +61,23 @@ vidmora_gtests(everyday_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
 
 # Fullscreen under a real window manager, on an X display of its own so that the manager handles no
 # other test's window; openbox comes from scripts/install-deps.sh test.
+# The second test plays a clip with the real MPlayer.
 find_program(VIDMORA_OPENBOX openbox REQUIRED)
-add_executable(fullscreen_test ${CMAKE_CURRENT_LIST_DIR}/fullscreen_test.cpp)
+add_executable(fullscreen_test ${CMAKE_CURRENT_LIST_DIR}/fullscreen_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../player/gtk2/player_view_fixture.cpp)
 target_link_libraries(fullscreen_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main X11::X11)
-foreach(test TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas TheMenuOnThePictureOpensAboveItAndActs)
-  add_test(NAME FullScreenTest.${test}
+target_compile_definitions(fullscreen_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
+add_dependencies(fullscreen_test vidmora_test_clips)
+foreach(test IN ITEMS TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas:gtk
+                      TheMenuOnThePictureOpensAboveItAndActs:gtk
+                      TheBandsAroundThePictureAreBlackAfterEveryRoundTrip:mplayer)
+  string(REPLACE ":" ";" test ${test})
+  list(GET test 0 name)
+  list(GET test 1 label)
+  add_test(NAME FullScreenTest.${name}
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
-            $<TARGET_FILE:fullscreen_test> --gtest_filter=FullScreenTest.${test})
-  set_tests_properties(FullScreenTest.${test} PROPERTIES LABELS "gtk" TIMEOUT 120)
+            $<TARGET_FILE:fullscreen_test> --gtest_filter=FullScreenTest.${name})
+  set_tests_properties(FullScreenTest.${name} PROPERTIES LABELS ${label} TIMEOUT 120)
 endforeach()
 # --- End of main window. ---
 

@@ -3,6 +3,7 @@
 // screen; leaving gives back the bars, the size and the place. The pointer hides after resting over
 // the picture and comes back when it moves. In fullscreen the menu on the picture opens above it, by
 // a right-click and by Shift+F10, shows fullscreen checked and acts.
+// With the real MPlayer playing, the bands around the picture are black after every way in and out.
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "app/window/keys_window.h"
 #include "app/window/main_form.h"
 #include "app/window/picture_menu.h"
+#include "app/window/playback_coordinator.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -24,6 +26,7 @@
 #include "tests/app/menu_probe.h"
 #include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
+#include "tests/player/gtk2/player_view_fixture.h"
 #include "tests/support/gtk_test_support.h"
 
 namespace {
@@ -220,6 +223,55 @@ TEST(FullScreenTest, TheMenuOnThePictureOpensAboveItAndActs) {
            StackedAbove(keys.Window()->window, form->Handle()->window);
   })) << "the keys window is not above the fullscreen window";
   EXPECT_TRUE(form->FullScreen());
+  EXPECT_TRUE(window.Errors.empty());
+}
+
+// MPlayer paints only its picture: a frame it drew for the old size could land after the view was
+// cleared and leave pieces of the fullscreen picture beside the windowed one (seen two times in
+// three), or of the windowed one above and below the fullscreen one. Three round trips while a clip
+// plays: each time the picture fills the view as its shape allows, with black around it.
+TEST(FullScreenTest, TheBandsAroundThePictureAreBlackAfterEveryRoundTrip) {
+  ASSERT_TRUE(WaitUntil(ManagerAnnounced)) << "no window manager runs on this display";
+  GdkScreen* screen = gdk_screen_get_default();
+  const int screenWidth = gdk_screen_get_width(screen), screenHeight = gdk_screen_get_height(screen);
+  testsupport::WindowUnderTest window;
+  TForm1* form = &window.Form();
+  form->Show();
+  player::TMPlayerControl& view = *form->MPlayerControl1;
+  ASSERT_TRUE(WaitUntil([&] { return surfacetest::SurfaceShown(view, 598, 198); }));
+  const std::uint64_t xid = surfacetest::SurfaceXid(view);
+  form->Playback().PlayChosen(VIDMORA_CLIPS "/clip90.avi");
+  ASSERT_TRUE(WaitUntil([&] { return surfacetest::PictureBox(testsupport::GrabWindow(xid)).Height() >= 196; }))
+      << "no picture";
+
+  // The clip's picture is 4:3: beside it in the window, above and below it on the 5:4 screen.
+  // A view with pieces left in it stays so: the test stops at the first one, within its time limit.
+  const auto blackAround = [&](int width, int height) -> testing::AssertionResult {
+    // Reading pixels back on every turn of a wait keeps GDK's event source busy and starves GTK's
+    // layout: the view's window is awaited at its new size first.
+    if (!WaitUntil([&] { return surfacetest::SurfaceShown(view, width, height); }))
+      return testing::AssertionFailure() << "the view did not become " << width << "x" << height;
+    const surfacetest::Box picture = surfacetest::FittedPicture(width, height, 4, 3);
+    testsupport::Pixels seen;
+    if (WaitUntil([&] {
+          seen = testsupport::GrabWindow(xid);
+          return seen.Width == width && seen.Height == height && surfacetest::PictureWithBlackBands(seen, picture);
+        }))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "picture at " << surfacetest::PictureBox(seen) << " instead of " << picture
+                                       << ", " << surfacetest::LitOutside(seen, picture, 3) << " pixels lit around it";
+  };
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round trip " + std::to_string(round));
+    Press(*form, GDK_F11);
+    ASSERT_TRUE(WaitUntil([&] { return form->FullScreen(); })) << "the window manager did not make it fullscreen";
+    ASSERT_TRUE(blackAround(screenWidth, screenHeight));
+    Press(*form, GDK_F11);
+    ASSERT_TRUE(WaitUntil([&] { return !form->FullScreen(); }));
+    ASSERT_TRUE(blackAround(598, 198));
+  }
+  EXPECT_TRUE(view.IsRunning());
+  window.DestroyWindow();
   EXPECT_TRUE(window.Errors.empty());
 }
 

@@ -9,7 +9,10 @@ add_executable(window_mplayer_test
   ${CMAKE_CURRENT_LIST_DIR}/window_view_test.cpp
 )
 target_link_libraries(window_mplayer_test PRIVATE vidmora_faults_support vidmora_gtk_test_main)
-# The test that reads the picture back runs on a display of its own.
-vidmora_gtests(window_mplayer_test LABEL mplayer FILTER "-PausedPicture.*" PROPERTIES TIMEOUT 120)
+# The tests that read back what the view shows run on displays of their own.
+vidmora_gtests(window_mplayer_test LABEL mplayer FILTER "-PausedPicture.*:BlackBands.*:SoundOnlyView.*" PROPERTIES TIMEOUT 120)
 vidmora_gtests_on_own_display(window_mplayer_test LABEL mplayer TESTS
-  PausedPicture.IsDrawnAgainAtEveryNewSizeWithBlackBesideIt)
+  PausedPicture.IsDrawnAgainAtEveryNewSizeWithBlackBesideIt
+  BlackBands.AreBlackAfterEveryChangeOfTheView
+  SoundOnlyView.ShowsItsTagsOrItsNameAndNothingOfThePictureBefore
+  SoundOnlyView.AnEmbeddedCoverIsShownAsThePictureAtEverySize)

@@ -1,8 +1,12 @@
 // The player view with the real MPlayer as the window changes size and bars come and go above it:
-// MPlayer survives a view of any size, and a paused picture is drawn again at every new size, with
-// black around it.
+// MPlayer survives a view of any size, the bands beside the picture are black after every change, and
+// a paused picture is drawn again at every new size. A file without pictures shows its tags or its name
+// instead, and nothing of an earlier picture.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
@@ -25,33 +29,11 @@ using faults::WindowTest;
 using testsupport::Pixels;
 using testsupport::WaitUntil;
 
-// The bounding box of the pixels that are not black, and how many pixels outside `inside` are not.
-struct Box {
-  int Left = 0, Top = 0, Right = -1, Bottom = -1;  // inclusive; Right < Left when there are none
-  int Width() const { return Right - Left + 1; }
-  int Height() const { return Bottom - Top + 1; }
-};
-
-Box PictureBox(const Pixels& p) {
-  Box box{p.Width, p.Height, -1, -1};
-  for (int y = 0; y < p.Height; ++y)
-    for (int x = 0; x < p.Width; ++x)
-      if (p.At(x, y) != 0) {
-        box.Left = std::min(box.Left, x);
-        box.Right = std::max(box.Right, x);
-        box.Top = std::min(box.Top, y);
-        box.Bottom = std::max(box.Bottom, y);
-      }
-  return box;
-}
-
-int NotBlackOutside(const Pixels& p, int left, int right) {
-  int n = 0;
-  for (int y = 0; y < p.Height; ++y)
-    for (int x = 0; x < p.Width; ++x)
-      if ((x < left || x > right) && p.At(x, y) != 0) ++n;
-  return n;
-}
+using surfacetest::Box;
+using surfacetest::FittedPicture;
+using surfacetest::LitOutside;
+using surfacetest::PictureBox;
+using surfacetest::PictureWithBlackBands;
 
 class ViewTest : public WindowTest {
  protected:
@@ -109,7 +91,8 @@ TEST_F(PausedPicture, IsDrawnAgainAtEveryNewSizeWithBlackBesideIt) {
     })) << "no picture of "
         << pictureWidth << "x" << viewHeight << " at " << left << "; seen " << PictureBox(seen).Left << ","
         << PictureBox(seen).Top << " " << PictureBox(seen).Width() << "x" << PictureBox(seen).Height();
-    EXPECT_EQ(NotBlackOutside(seen, left - 3, left + pictureWidth + 3), 0) << "the bands beside it are not black";
+    EXPECT_EQ(LitOutside(seen, Box{left, 0, left + pictureWidth - 1, viewHeight - 1}, 3), 0)
+        << "the bands beside it are not black";
     EXPECT_TRUE(Control->Paused());
     EXPECT_EQ(Control->Position(), position);
   }
@@ -204,6 +187,188 @@ TEST_F(SmallWindow, AWindowMadeSmallFromOutsideWithoutAManagerLeavesMPlayerPlayi
     EXPECT_GE(width, player::kMinimumVideoWidth);
     EXPECT_GE(height, player::kMinimumVideoHeight);
   }
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+using BlackBands = ViewTest;
+
+// MPlayer paints only its picture; a frame it drew for the view's old size could land after the view
+// was cleared and leave pieces of an earlier picture beside the new one. After each change of the
+// view (a notice bar shown above it and closed, the window made larger and smaller) the picture fills
+// the view's height in the middle and the bands beside it are black.
+TEST_F(BlackBands, AreBlackAfterEveryChangeOfTheView) {
+  ASSERT_NE(Open(VIDMORA_CLIPS "/clip90.avi"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 1 && PictureBox(View()).Height() >= 196; }));
+  toolkit::TMessageBar& notice = *Form->Features().NoticeBar();
+  struct Change {
+    const char* Name;
+    std::function<void()> Make;
+  };
+  const std::vector<Change> changes{
+      {"notice shown",
+       [&] { notice.ShowMessage("Capture enregistrée : /tmp/capture.png", toolkit::TMessageKind::Info); }},
+      {"notice closed", [&] { notice.Dismiss(); }},
+      {"larger", [&] { ResizeWindow(900, 500); }},
+      {"smaller", [&] { ResizeWindow(600, 300); }},
+      {"notice shown again",
+       [&] { notice.ShowMessage("Capture enregistrée : /tmp/capture.png", toolkit::TMessageKind::Info); }},
+      {"smaller still", [&] { ResizeWindow(520, 250); }},
+      {"notice closed again", [&] { notice.Dismiss(); }},
+  };
+  int width = Control->Width(), height = Control->Height();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.Name);
+    change.Make();
+    ASSERT_TRUE(WaitUntil([&] { return Control->Width() != width || Control->Height() != height; }))
+        << "the view did not change";
+    width = Control->Width();
+    height = Control->Height();
+    // Reading pixels back on every turn of a wait keeps GDK's event source busy and starves GTK's
+    // layout: the view's window is awaited at its new size first.
+    ASSERT_TRUE(WaitUntil([&] { return surfacetest::SurfaceShown(*Control, width, height); }));
+    // The clip's picture is 4:3.
+    const Box picture = FittedPicture(width, height, 4, 3);
+    // A view with pieces left in it stays so: the test stops at the first one, within its time limit.
+    Pixels seen;
+    ASSERT_TRUE(WaitUntil([&] {
+      seen = View();
+      return seen.Width == width && seen.Height == height && PictureWithBlackBands(seen, picture);
+    })) << "view "
+        << width << "x" << height << ": picture at " << PictureBox(seen) << " instead of " << picture << ", "
+        << LitOutside(seen, picture, 3) << " pixels lit around it";
+  }
+  EXPECT_EQ(Stops, 0);
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// A file without pictures, with the real MPlayer: sound alone plays without any sound output here.
+class SoundOnlyView : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    Control->SetStartArguments(Control->StartArguments() + " -ao null");
+  }
+
+  // Whether the whole view shows text alone on black, in its middle: lit pixels, every one of them a
+  // shade of grey (the caption is white, smoothed in grey; a picture has colours), around the middle.
+  testing::AssertionResult ShowsCaptionAlone(Box& bounds) const {
+    const Pixels seen = View();
+    const int width = Control->Width(), height = Control->Height();
+    if (seen.Width != width || seen.Height != height)
+      return testing::AssertionFailure() << "read " << seen.Width << "x" << seen.Height;
+    int lit = 0, coloured = 0;
+    for (int y = 0; y < seen.Height; ++y)
+      for (int x = 0; x < seen.Width; ++x) {
+        const std::uint32_t rgb = seen.At(x, y);
+        if (rgb == 0) continue;
+        ++lit;
+        if ((rgb >> 16) != (rgb & 0xff) || ((rgb >> 8) & 0xff) != (rgb & 0xff)) ++coloured;
+      }
+    bounds = PictureBox(seen);
+    const auto centred = [](int low, int high, int size) { return std::abs(low + high - (size - 1)) <= 12; };
+    if (lit < 50 || coloured > 0 || !centred(bounds.Left, bounds.Right, width) ||
+        !centred(bounds.Top, bounds.Bottom, height))
+      return testing::AssertionFailure() << lit << " pixels lit, " << coloured << " of them coloured, at " << bounds
+                                         << " in " << width << "x" << height;
+    return testing::AssertionSuccess();
+  }
+
+  // Waits for the view to show text alone at its present size; `bounds` gets where the text lies.
+  testing::AssertionResult WaitForCaption(Box& bounds) {
+    const int width = Control->Width(), height = Control->Height();
+    // Reading pixels back on every turn of a wait keeps GDK's event source busy and starves GTK's
+    // layout: the view's window is awaited at its size first.
+    if (!WaitUntil([&] { return surfacetest::SurfaceShown(*Control, width, height); }))
+      return testing::AssertionFailure() << "the view was not shown at " << width << "x" << height;
+    testing::AssertionResult shown = testing::AssertionFailure();
+    WaitUntil([&] { return static_cast<bool>(shown = ShowsCaptionAlone(bounds)); });
+    return shown;
+  }
+};
+
+// After a video, a tagged file without pictures shows its title and artist in the middle of a black
+// view, and nothing of the video's last picture; drawn again when the window changes size. A file
+// without tags shows its name, on one line; the next video shows its picture as ever, and no text.
+TEST_F(SoundOnlyView, ShowsItsTagsOrItsNameAndNothingOfThePictureBefore) {
+  ASSERT_NE(Open(VIDMORA_CLIPS "/clip90.avi"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 1 && PictureBox(View()).Height() >= 196; }));
+
+  ASSERT_NE(Open(VIDMORA_CLIPS "/tagged.flac"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 2; }));
+  EXPECT_EQ(Control->ViewCaption(), "Chanson d'été\nZoë & Co");
+  Box tags;
+  ASSERT_TRUE(WaitForCaption(tags));
+  for (const auto& [width, height] : {std::pair{900, 500}, std::pair{600, 300}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const int viewWidth = Control->Width();
+    ResizeWindow(width, height);
+    ASSERT_TRUE(WaitUntil([&] { return Control->Width() != viewWidth; }));
+    Box resized;
+    EXPECT_TRUE(WaitForCaption(resized));
+  }
+
+  ASSERT_NE(Open(VIDMORA_CLIPS "/tone.mp3"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 3; }));
+  EXPECT_EQ(Control->ViewCaption(), "tone.mp3");
+  Box name;
+  ASSERT_TRUE(WaitForCaption(name));
+  EXPECT_LT(name.Height(), tags.Height()) << "one line of text, not two";
+
+  ASSERT_NE(Open(VIDMORA_CLIPS "/clip90.avi"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 4; }));
+  EXPECT_EQ(Control->ViewCaption(), "");
+  const Box picture = FittedPicture(Control->Width(), Control->Height(), 4, 3);
+  Pixels seen;
+  EXPECT_TRUE(WaitUntil([&] {
+    seen = View();
+    return PictureWithBlackBands(seen, picture);
+  })) << "picture at "
+      << PictureBox(seen) << " instead of " << picture << ", " << LitOutside(seen, picture, 3)
+      << " pixels lit around it";
+  EXPECT_FALSE(Form->FailureBar->Visible()) << "a file was told as failed";
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// MPlayer shows a cover embedded in a file it reads through libavformat (FLAC, MP4 sound) as the
+// file's picture: the view shows the cover, fitted as a picture is, and no text over it. The cover is
+// one frame, which MPlayer draws once: at every new size of the view, playing or paused, it is drawn
+// again.
+TEST_F(SoundOnlyView, AnEmbeddedCoverIsShownAsThePictureAtEverySize) {
+  ASSERT_NE(Open(VIDMORA_CLIPS "/clip90.avi"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 1 && PictureBox(View()).Height() >= 196; }));
+  ASSERT_NE(Open(VIDMORA_CLIPS "/cover.flac"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 2; }));
+  EXPECT_EQ(Control->ViewCaption(), "");
+  const auto coverShown = [&]() -> testing::AssertionResult {
+    const int width = Control->Width(), height = Control->Height();
+    // Reading pixels back on every turn of a wait keeps GDK's event source busy and starves GTK's
+    // layout: the view's window is awaited at its size first.
+    if (!WaitUntil([&] { return surfacetest::SurfaceShown(*Control, width, height); }))
+      return testing::AssertionFailure() << "the view was not shown at " << width << "x" << height;
+    const Box cover = FittedPicture(width, height, 1, 1);
+    Pixels seen;
+    if (WaitUntil([&] {
+          seen = View();
+          return PictureWithBlackBands(seen, cover);
+        }))
+      return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "picture at " << PictureBox(seen) << " instead of " << cover << ", "
+                                       << LitOutside(seen, cover, 3) << " pixels lit around it";
+  };
+  ASSERT_TRUE(coverShown());
+  for (const auto& [width, height, pause] : {std::tuple{900, 500, false}, std::tuple{600, 300, true}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + (pause ? ", paused" : ""));
+    if (pause) {
+      gtk_button_clicked(GTK_BUTTON(Form->BtPlay->Handle()));
+      ASSERT_TRUE(Control->Paused());
+    }
+    const int viewWidth = Control->Width();
+    ResizeWindow(width, height);
+    ASSERT_TRUE(WaitUntil([&] { return Control->Width() != viewWidth; }));
+    EXPECT_TRUE(coverShown());
+  }
+  EXPECT_TRUE(Control->Paused());
+  EXPECT_EQ(Plays, 2);
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 

@@ -13,6 +13,10 @@
 #   clip43.avi, clip169.avi, clipportrait.avi
 #              20 s, 320x240 (4:3), 320x180 (16:9) and 180x320 (portrait) at 10 fps, MPEG-4, no sound: the
 #              shapes of picture MPlayer scales into its window.
+#   tagged.flac 20 s of a 440 Hz tone, no picture, with the title "Chanson d'été" and the artist
+#              "Zoë & Co".
+#   tone.mp3   20 s of a 440 Hz tone, no picture, no tags.
+#   cover.flac tagged.flac with a 120x120 cover picture embedded in it.
 # ffmpeg's test picture changes in every frame, so two moments of playback never look alike.
 # Clips are made, not kept in the repository: they are binary and ffmpeg makes them in well under a second.
 set -euo pipefail
@@ -69,3 +73,25 @@ for shape in "43 320x240" "169 320x180" "portrait 180x320"; do
     -c:v mpeg4 -q:v 8 -g 10 -an "$tmp"
   mv -f "$tmp" "$out/clip$1.avi"
 done
+
+# Sound alone, small: mono at 22.05 kHz.
+tmp="$out/tagged.part.flac"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i sine=frequency=440:duration=20:sample_rate=22050 \
+  -c:a flac -metadata title="Chanson d'été" -metadata artist="Zoë & Co" "$tmp"
+mv -f "$tmp" "$out/tagged.flac"
+
+# Without ffmpeg's own tags (an encoder name), and MP3, which MPlayer reads itself.
+tmp="$out/tone.part.mp3"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i sine=frequency=440:duration=20:sample_rate=22050 \
+  -c:a libmp3lame -b:a 32k -map_metadata -1 -fflags +bitexact -flags:a +bitexact -id3v2_version 0 "$tmp"
+mv -f "$tmp" "$out/tone.mp3"
+
+cover="$out/cover.part.png"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc=size=120x120:rate=1 -frames:v 1 "$cover"
+tmp="$out/cover.part.flac"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y -i "$out/tagged.flac" -i "$cover" \
+  -map 0 -map 1 -c:a copy -c:v png -disposition:v attached_pic "$tmp"
+rm -f "$cover"
+mv -f "$tmp" "$out/cover.flac"

@@ -23,7 +23,9 @@ void PrintTo(const PlaybackStatus& s, std::ostream* os) {
       << " Video={'" << s.VideoInfo.Codec << "' '" << s.VideoInfo.Format << "' " << s.VideoInfo.Width << "x"
       << s.VideoInfo.Height << " fps=" << s.VideoInfo.Fps << " br=" << s.VideoInfo.Bitrate << "} Audio={'"
       << s.AudioInfo.Codec << "' '" << s.AudioInfo.Format << "' br=" << s.AudioInfo.Bitrate
-      << " nch=" << s.AudioInfo.Channels << " rate=" << s.AudioInfo.SampleRate << "}}";
+      << " nch=" << s.AudioInfo.Channels << " rate=" << s.AudioInfo.SampleRate << "} ClipInfo={";
+  for (const TClipInfo& entry : s.ClipInfo) *os << "'" << entry.Name << "'='" << entry.Value << "' ";
+  *os << "}}";
 }
 
 }  // namespace player
@@ -518,7 +520,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "ID_CLIP_INFO_VALUE0=\nANS_pause=yes\nANS_volume=0", " Title: x\nID_EXIT=EOF",
                       "ID_CLIP_INFO_NAME1=Title", "ID_CLIP_INFO_VALUE1=x\nID_EXIT=EOF", "ID_CLIP_INFO_N=2"}),
                  QueriesUnanswered,
-                 Nothing,
+                 // Each value up to its first line end: where it ends cannot be told.
+                 [](PlaybackStatus& s) {
+                   s.ClipInfo = {{"Artist", ""}, {"Title", "x"}};
+                 },
                  Cut({"Clip info:", " Artist: \nANS_pause=yes\nANS_volume=0", "ID_CLIP_INFO_NAME0=Artist",
                       "ID_CLIP_INFO_VALUE0=\nANS_pause=yes\nANS_volume=0", " Title: x\nID_EXIT=EOF",
                       "ID_CLIP_INFO_NAME1=Title", "ID_CLIP_INFO_VALUE1=x\nID_EXIT=EOF", "ID_CLIP_INFO_N=2"}),
@@ -531,7 +536,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Cut({" Comments: \nStarting playback...\nANS_TIME_POSITION=99.0", "ID_CLIP_INFO_NAME0=Comments",
                       "ID_CLIP_INFO_VALUE0=\nStarting playback...\nANS_TIME_POSITION=99.0", "ID_CLIP_INFO_N=1"}),
                  QueriesUnanswered,
-                 Nothing,
+                 [](PlaybackStatus& s) {
+                   s.ClipInfo = {{"Comments", ""}};
+                 },
                  Cut({" Comments: \nStarting playback...\nANS_TIME_POSITION=99.0", "ID_CLIP_INFO_NAME0=Comments",
                       "ID_CLIP_INFO_VALUE0=\nStarting playback...\nANS_TIME_POSITION=99.0", "ID_CLIP_INFO_N=1"}),
                  {},
@@ -615,6 +622,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "ID_START_TIME=0.00", "ID_LENGTH=5.04"}),
                  Nothing,
                  [](PlaybackStatus& s) {
+                   s.ClipInfo = {{"Title", ""}};
                    s.AudioInfo.Format = "85";
                    s.AudioInfo.Bitrate = 128000.0f;
                    s.AudioInfo.SampleRate = 0;
@@ -629,6 +637,85 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  kOpening}),
     [](const testing::TestParamInfo<WalkCase>& test_param) { return std::string(test_param.param.name); });
+
+// ---- Clip information: the file's tags ----
+
+// What the real MPlayer printed for an MP3 file with an ID3v1 tag, read by its own reader.
+const Lines kId3v1 = {
+    "Clip info:",           " Title: Titre v1",          "ID_CLIP_INFO_NAME0=Title",     "ID_CLIP_INFO_VALUE0=Titre v1",
+    " Artist: Zoë & Co",    "ID_CLIP_INFO_NAME1=Artist", "ID_CLIP_INFO_VALUE1=Zoë & Co", "ID_CLIP_INFO_NAME2=Year",
+    "ID_CLIP_INFO_VALUE2=", "ID_CLIP_INFO_N=3",          "Load subtitles in ./",         "ID_FILENAME=/v/a.mp3",
+    "ID_DEMUXER=audio"};
+
+INSTANTIATE_TEST_SUITE_P(
+    ClipInfo, WalkOutputLinesTest,
+    testing::Values(WalkCase{"NamesAndValuesAsPrinted",
+                             kId3v1,
+                             Nothing,
+                             [](PlaybackStatus& s) {
+                               s.ClipInfo = {{"Title", "Titre v1"}, {"Artist", "Zoë & Co"}, {"Year", ""}};
+                             },
+                             kId3v1,
+                             {},
+                             false,
+                             kOpening},
+                    // A value that holds lines of an entry MPlayer printed before it: the entry's own lines, printed
+                    // later, give it back. Numbers may come in any order; an entry with no line stays empty.
+                    WalkCase{"TheLatestLineOfAnEntryGivesIt",
+                             Cut({"ID_CLIP_INFO_NAME2=artist", "ID_CLIP_INFO_VALUE2=Vrai", "ID_CLIP_INFO_NAME3=comment",
+                                  "ID_CLIP_INFO_VALUE3=x\nID_CLIP_INFO_VALUE2=Faux", "ID_CLIP_INFO_NAME2=artist",
+                                  "ID_CLIP_INFO_VALUE2=Vrai encore", "ID_CLIP_INFO_N=4"}),
+                             Nothing,
+                             [](PlaybackStatus& s) {
+                               s.ClipInfo = {{}, {}, {"artist", "Vrai encore"}, {"comment", "x"}};
+                             },
+                             Cut({"ID_CLIP_INFO_NAME2=artist", "ID_CLIP_INFO_VALUE2=Vrai", "ID_CLIP_INFO_NAME3=comment",
+                                  "ID_CLIP_INFO_VALUE3=x\nID_CLIP_INFO_VALUE2=Faux", "ID_CLIP_INFO_NAME2=artist",
+                                  "ID_CLIP_INFO_VALUE2=Vrai encore", "ID_CLIP_INFO_N=4"}),
+                             {},
+                             false,
+                             kOpening},
+                    // MPlayer prints the clip information before the file's own name line, and after it only its
+                    // own lines: nothing of that shape comes from it there.
+                    WalkCase{"AfterTheFilesOwnNameLineIsText",
+                             {"ID_FILENAME=/v/a.mp3", "ID_CLIP_INFO_NAME0=title", "ID_CLIP_INFO_VALUE0=x"},
+                             Nothing,
+                             Nothing,
+                             {"ID_FILENAME=/v/a.mp3", "ID_CLIP_INFO_NAME0=title", "ID_CLIP_INFO_VALUE0=x"},
+                             {},
+                             false,
+                             kOpening},
+                    WalkCase{
+                        "NumbersMPlayerDoesNotWrite",
+                        {"ID_CLIP_INFO_NAME=title", "ID_CLIP_INFO_NAMEx=title", "ID_CLIP_INFO_NAME00=title",
+                         "ID_CLIP_INFO_NAME-1=title", "ID_CLIP_INFO_NAME64=title", "ID_CLIP_INFO_VALUE4000000000=x",
+                         "ID_CLIP_INFO_NAMES=title", "ANS_CLIP_INFO_NAME0=title"},
+                        Nothing,
+                        Nothing,
+                        {"ID_CLIP_INFO_NAME=title", "ID_CLIP_INFO_NAMEx=title", "ID_CLIP_INFO_NAME00=title",
+                         "ID_CLIP_INFO_NAME-1=title", "ID_CLIP_INFO_NAME64=title", "ID_CLIP_INFO_VALUE4000000000=x",
+                         "ID_CLIP_INFO_NAMES=title", "ANS_CLIP_INFO_NAME0=title"},
+                        {},
+                        false,
+                        kOpening}),
+    [](const testing::TestParamInfo<WalkCase>& test_param) { return std::string(test_param.param.name); });
+
+// A name and its value may come in two reads; the next file opened starts with none.
+TEST(WalkOutputLinesTest, ClipInfoSpansReadsAndGoesWithTheNextOpening) {
+  PlaybackStatus status = Launched();
+  RecordingSink sink;
+  Lines first = {"ID_CLIP_INFO_NAME0=title", "ID_CLIP_INFO_VALUE0=Premier"};
+  player::WalkOutputLines(first, status, kOpening, sink);
+  Lines second = {"ID_CLIP_INFO_VALUE0=Titre", "ID_CLIP_INFO_NAME1=artist"};
+  player::WalkOutputLines(second, status, kOpening, sink);
+  Lines third = {"ID_CLIP_INFO_VALUE1=Artiste", "ID_CLIP_INFO_N=2", "ID_FILENAME=/v/a.flac", "Starting playback..."};
+  player::WalkOutputLines(third, status, kOpening, sink);
+  const std::vector<player::TClipInfo> expected{{"title", "Titre"}, {"artist", "Artiste"}};
+  EXPECT_EQ(status.ClipInfo, expected);
+
+  player::BeginOpen(status, "/v/b.avi");
+  EXPECT_TRUE(status.ClipInfo.empty());
+}
 
 // A start line in a tag value that is the last line of a read (a poll fell right after MPlayer wrote
 // that tag) looks like MPlayer's own until its next line: playback seems to begin, and answers after it

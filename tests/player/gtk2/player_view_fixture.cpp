@@ -1,6 +1,8 @@
 #include "tests/player/gtk2/player_view_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 
@@ -111,6 +113,51 @@ std::size_t DifferingPixels(const testsupport::Pixels& a, const testsupport::Pix
   for (std::size_t i = 0; i + 2 < a.Rgb.size(); i += 3)
     if (a.Rgb[i] != b.Rgb[i] || a.Rgb[i + 1] != b.Rgb[i + 1] || a.Rgb[i + 2] != b.Rgb[i + 2]) ++differing;
   return differing;
+}
+
+std::ostream& operator<<(std::ostream& out, const Box& box) {
+  return out << box.Width() << "x" << box.Height() << "+" << box.Left << "+" << box.Top;
+}
+
+Box PictureBox(const testsupport::Pixels& pixels) {
+  Box box{pixels.Width, pixels.Height, -1, -1};
+  for (int y = 0; y < pixels.Height; ++y)
+    for (int x = 0; x < pixels.Width; ++x)
+      if (pixels.At(x, y) != 0) {
+        box.Left = std::min(box.Left, x);
+        box.Right = std::max(box.Right, x);
+        box.Top = std::min(box.Top, y);
+        box.Bottom = std::max(box.Bottom, y);
+      }
+  return box;
+}
+
+Box FittedPicture(int viewWidth, int viewHeight, int shapeWidth, int shapeHeight) {
+  int width = viewWidth, height = viewWidth * shapeHeight / shapeWidth;
+  if (height > viewHeight) {
+    height = viewHeight;
+    width = viewHeight * shapeWidth / shapeHeight;
+  }
+  const int left = (viewWidth - width) / 2, top = (viewHeight - height) / 2;
+  return {left, top, left + width - 1, top + height - 1};
+}
+
+int LitOutside(const testsupport::Pixels& pixels, const Box& box, int margin) {
+  int lit = 0;
+  for (int y = 0; y < pixels.Height; ++y)
+    for (int x = 0; x < pixels.Width; ++x) {
+      const bool inside =
+          x >= box.Left - margin && x <= box.Right + margin && y >= box.Top - margin && y <= box.Bottom + margin;
+      if (!inside && pixels.At(x, y) != 0) ++lit;
+    }
+  return lit;
+}
+
+bool PictureWithBlackBands(const testsupport::Pixels& pixels, const Box& expected) {
+  const Box seen = PictureBox(pixels);
+  const auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
+  return near(seen.Left, expected.Left) && near(seen.Right, expected.Right) && near(seen.Top, expected.Top) &&
+         near(seen.Bottom, expected.Bottom) && LitOutside(pixels, expected, 3) == 0;
 }
 
 }  // namespace surfacetest

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,5 +99,24 @@ class ConfigureWatch {
 // Pixel comparisons of two read-backs of the same window.
 std::size_t DistinctColours(const testsupport::Pixels& pixels);
 std::size_t DifferingPixels(const testsupport::Pixels& a, const testsupport::Pixels& b);
+
+// A rectangle of pixels, edges included; Right < Left when it holds none.
+struct Box {
+  int Left = 0, Top = 0, Right = -1, Bottom = -1;
+  int Width() const { return Right - Left + 1; }
+  int Height() const { return Bottom - Top + 1; }
+};
+std::ostream& operator<<(std::ostream& out, const Box& box);
+
+// The bounding box of the pixels that are not black.
+Box PictureBox(const testsupport::Pixels& pixels);
+// Where MPlayer ("-zoom -fs") draws a picture of the given shape in a view: as large as fits, in the
+// middle.
+Box FittedPicture(int viewWidth, int viewHeight, int shapeWidth, int shapeHeight);
+// How many pixels are not black outside `box` widened by `margin` on every side.
+int LitOutside(const testsupport::Pixels& pixels, const Box& box, int margin);
+// Whether a read-back of a whole view shows the picture where `expected` says (within a few pixels
+// of rounding) and nothing but black around it.
+bool PictureWithBlackBands(const testsupport::Pixels& pixels, const Box& expected);
 
 }  // namespace surfacetest

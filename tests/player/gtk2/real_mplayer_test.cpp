@@ -394,4 +394,38 @@ TEST_F(RealMPlayer, PlaysOnInAViewTooSmallForAnyPicture) {
   }
 }
 
+// MPlayer never draws into the window for a file without pictures, and the player before may have
+// left its last picture there, drawing one more even after the next one started (it reads its "quit"
+// only between two pictures). Stopped and followed at once by a sound file, as the window does it: the
+// view turns black as the sound file begins to play and stays so; the file's tags are reported.
+TEST_F(RealMPlayer, AFileWithoutPicturesShowsNothingOfThePictureBefore) {
+  ASSERT_TRUE(ShowView(ScreenTile{14}));
+  player::TMPlayerControl& control = View();
+  const std::uint64_t xid = SurfaceXid(control);
+  // Sound alone plays without any sound output here.
+  const std::string arguments = std::string(kAppArguments) + " -ao null";
+  ASSERT_NE(Start(control, Clip(), arguments), 0);
+  ASSERT_TRUE(WaitUntil([&] { return plays_ == 1 && DistinctColours(GrabWindow(xid)) > kVideoColours; }));
+  EXPECT_TRUE(control.HasVideo());
+
+  control.Stop();
+  stops_ = 0;
+  const pid_t pid = Start(control, std::string(VIDMORA_CLIPS) + "/tagged.flac", arguments);
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(WaitUntil([&] { return plays_ == 2; }));
+  EXPECT_FALSE(control.HasVideo());
+  ASSERT_GE(control.ClipInfo().size(), 2u);
+  EXPECT_EQ(control.ClipInfo()[0], (player::TClipInfo{"title", "Chanson d'été"}));
+  EXPECT_EQ(control.ClipInfo()[1], (player::TClipInfo{"artist", "Zoë & Co"}));
+  const auto black = [&] {
+    const Pixels seen = GrabWindow(xid);
+    return DistinctColours(seen) == 1 && seen.At(0, 0) == 0;
+  };
+  EXPECT_TRUE(WaitUntil(black)) << DistinctColours(GrabWindow(xid)) << " colours in the view";
+  ASSERT_TRUE(WaitPolls(3));
+  EXPECT_TRUE(black());
+  EXPECT_EQ(control.ViewCaption(), "");
+  StopAndReap(control, pid);
+}
+
 }  // namespace

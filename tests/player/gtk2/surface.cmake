@@ -5,7 +5,8 @@ set(VIDMORA_CLIPS ${CMAKE_CURRENT_BINARY_DIR}/clips)
 add_custom_command(
   OUTPUT ${VIDMORA_CLIPS}/clip3.avi ${VIDMORA_CLIPS}/clip90.avi ${VIDMORA_CLIPS}/clip6.avi ${VIDMORA_CLIPS}/tags6.avi
          ${VIDMORA_CLIPS}/keys10.mp4 ${VIDMORA_CLIPS}/cut.mp4 ${VIDMORA_CLIPS}/clip43.avi ${VIDMORA_CLIPS}/clip169.avi
-         ${VIDMORA_CLIPS}/clipportrait.avi
+         ${VIDMORA_CLIPS}/clipportrait.avi ${VIDMORA_CLIPS}/tagged.flac ${VIDMORA_CLIPS}/tone.mp3
+         ${VIDMORA_CLIPS}/cover.flac
   COMMAND ${CMAKE_COMMAND} -E env FFMPEG=${VIDMORA_FFMPEG} ${VIDMORA_TEST_DATA}/make_clips.sh ${VIDMORA_CLIPS}
   DEPENDS ${VIDMORA_TEST_DATA}/make_clips.sh
   COMMENT "Making the test clips with ffmpeg"
@@ -29,7 +30,8 @@ set(VIDMORA_SURFACE_PIXEL_TESTS
 set(VIDMORA_MPLAYER_PIXEL_TESTS
   RealMPlayer.PlaysTheClipInsideTheSurfaceToItsEnd
   RealMPlayer.PauseHoldsThePictureAndASeekWhilePausedStaysPaused
-  RealMPlayer.ANewNativeWindowIsHandedToTheNextPlayer)
+  RealMPlayer.ANewNativeWindowIsHandedToTheNextPlayer
+  RealMPlayer.AFileWithoutPicturesShowsNothingOfThePictureBefore)
 list(JOIN VIDMORA_SURFACE_PIXEL_TESTS ":" surface_pixel_filter)
 list(JOIN VIDMORA_MPLAYER_PIXEL_TESTS ":" mplayer_pixel_filter)
 vidmora_gtests(player_surface_test LABEL gtk FILTER "PlayerSurface.*-${surface_pixel_filter}" PROPERTIES TIMEOUT 60)
