@@ -58,7 +58,8 @@ void TForm1::OnDestroying() {
 }
 
 WindowView TForm1::View() {
-  return WindowView{*this, *MPlayerControl1, *Panel1, *Panel2, *Panel3, *OpenDialog1, *FailureBar, *this};
+  return WindowView{*this,    *MPlayerControl1, *Panel1,      *Panel2,     *LbPos, *TrackBarVideo,
+                    *LbDuree, *Panel3,          *OpenDialog1, *FailureBar, *this};
 }
 
 void TForm1::BuildComponents() {
@@ -216,6 +217,7 @@ void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
     TrackBarVideo->SetMax(WholeSeconds(MPlayerControl1->Duration()));
   }
   LbDuree->SetCaption(FormatTime(MPlayerControl1->Duration()));
+  if (everyday_) everyday_->TimesChanged();
 }
 
 void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
@@ -232,6 +234,7 @@ void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
   const TrackBarChangeDetached detached(*this);
   TrackBarVideo->SetPosition(WholeSeconds(shown));
   LbPos->SetCaption(FormatTime(shown));
+  if (everyday_) everyday_->TimesChanged();
 }
 
 void TForm1::MPlayerControl1Stop(TObject* /*Sender*/) {
