@@ -61,8 +61,9 @@ vidmora_gtests(everyday_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
 # other test's window; openbox comes from scripts/install-deps.sh test.
 find_program(VIDMORA_OPENBOX openbox REQUIRED)
 add_executable(fullscreen_test ${CMAKE_CURRENT_LIST_DIR}/fullscreen_test.cpp)
-target_link_libraries(fullscreen_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main X11::X11)
-foreach(test TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas TheMenuOnThePictureOpensAboveItAndActs)
+target_link_libraries(fullscreen_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main X11::X11)
+foreach(test TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas TheMenuOnThePictureOpensAboveItAndActs
+             TheBarShowsOnMotionActsAndHidesWithoutResizingThePicture)
   add_test(NAME FullScreenTest.${test}
     COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
             $<TARGET_FILE:fullscreen_test> --gtest_filter=FullScreenTest.${test})
