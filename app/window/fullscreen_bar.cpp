@@ -107,7 +107,9 @@ std::string FullScreenBar::PositionText() const {
   return position_text_ ? gtk_label_get_text(GTK_LABEL(position_text_)) : "";
 }
 
-std::string FullScreenBar::LengthText() const { return length_text_ ? gtk_label_get_text(GTK_LABEL(length_text_)) : ""; }
+std::string FullScreenBar::LengthText() const {
+  return length_text_ ? gtk_label_get_text(GTK_LABEL(length_text_)) : "";
+}
 
 // As the window's seek bar (toolkit/track_bar.cpp): a left press beside the thumb is handed to GTK as
 // a middle one, which puts the thumb under the pointer, instead of moving it by a page.
