@@ -4,6 +4,7 @@
 
 #include "app/logic/dropped_files.h"
 #include "app/logic/speed_and_loop.h"
+#include "app/window/fullscreen_bar.h"
 #include "app/window/keys_window.h"
 #include "app/window/picture_menu.h"
 #include "app/window/playback_coordinator.h"
@@ -18,10 +19,7 @@ EverydayControls::EverydayControls(const WindowView& view, PlaybackCoordinator& 
   pointer_timer_ = view_.Form.Make<toolkit::TTimer>();
   pointer_timer_->SetEnabled(false);
   pointer_timer_->SetInterval(kPointerRestMilliseconds);
-  pointer_timer_->OnTimer = [this](toolkit::TObject*) {
-    pointer_timer_->SetEnabled(false);
-    picture_input_->SetPointerHidden(true);
-  };
+  pointer_timer_->OnTimer = [this](toolkit::TObject*) { PointerRested(); };
 
   picture_input_ = std::make_unique<toolkit::TPointerInput>(view_.MPlayerControl1);
   picture_input_->OnWheel = [this](toolkit::TObject*, int steps) { volume_.ChangeVolume(steps * kVolumeStep); };
@@ -29,6 +27,10 @@ EverydayControls::EverydayControls(const WindowView& view, PlaybackCoordinator& 
   picture_input_->OnMotion = [this](toolkit::TObject*) { PointerMoved(); };
   menu_ = std::make_unique<PictureMenu>(view_, *this, playback_, features_);
   keys_window_ = std::make_unique<KeysWindow>(view_.Form);
+  bar_ = std::make_unique<FullScreenBar>(view_.Form, view_.TrackBarVideo, view_.LbPos, view_.LbDuree, *volume_.Scale(),
+                                         [this](KeyAction action) { Run(action); });
+  // Back on the picture, the pointer rests anew before the bar hides.
+  bar_->OnPointerLeft = [this] { PointerMoved(); };
   picture_input_->OnMenuButton = [this](toolkit::TObject*, unsigned button, unsigned time) {
     menu_->Show(button, time);
   };
@@ -146,15 +148,29 @@ void EverydayControls::FullScreenChanged() {
   view_.Panel3.SetBevel(!full);
   picture_input_->SetPointerHidden(false);
   pointer_timer_->SetEnabled(full);
+  if (!full) bar_->Hide();
 }
 
 void EverydayControls::PointerMoved() {
   if (!view_.Form.FullScreen()) return;
   picture_input_->SetPointerHidden(false);
+  bar_->Show();
   // Restarted: the pointer hides once it has rested for the whole interval.
   pointer_timer_->SetEnabled(false);
   pointer_timer_->SetEnabled(true);
 }
+
+void EverydayControls::PointerRested() {
+  // While the menu is open the timer keeps running, to look again once it may have closed.
+  if (menu_->Menu().IsOpen()) return;
+  pointer_timer_->SetEnabled(false);
+  // Over the bar, the bar stays; leaving it restarts the timer.
+  if (bar_->PointerInside()) return;
+  picture_input_->SetPointerHidden(true);
+  bar_->Hide();
+}
+
+void EverydayControls::TimesChanged() { bar_->TimesChanged(); }
 
 // ---- Drops ----
 

@@ -1,8 +1,8 @@
 // What the main window offers beyond its buttons: the actions of app/logic/key_bindings.h by their
-// keys and through the menu on the picture (a right-click), the keys window, fullscreen with the
-// pointer hidden while it rests over the picture, the wheel over the picture, and files dropped from
-// a file manager. Made once the window's components exist; the buttons' keys run the buttons'
-// handlers, and files go through the playback coordinator.
+// keys and through the menu on the picture (a right-click), the keys window, fullscreen with its bar
+// of controls and the pointer, both hidden while the pointer rests over the picture, the wheel over
+// the picture, and files dropped from a file manager. Made once the window's components exist; the
+// buttons' keys run the buttons' handlers, and files go through the playback coordinator.
 #pragma once
 
 #include <memory>
@@ -17,13 +17,15 @@
 
 namespace app {
 
+class FullScreenBar;
 class KeysWindow;
 class PictureMenu;
 class PlaybackCoordinator;
 class PlayerFeatures;
 class VolumeControl;
 
-// The pointer hides after resting this long over the picture in fullscreen.
+// The pointer and the fullscreen bar hide after the pointer rests this long over the picture in
+// fullscreen.
 inline constexpr unsigned kPointerRestMilliseconds = 2000;
 
 class EverydayControls {
@@ -54,11 +56,16 @@ class EverydayControls {
   toolkit::TTimer* PointerTimer() const { return pointer_timer_; }
   PictureMenu& Menu() { return *menu_; }
   KeysWindow& Keys() { return *keys_window_; }
+  // The bar of controls shown in fullscreen while the pointer moves.
+  FullScreenBar& Bar() { return *bar_; }
+  // The window's position or length texts changed (the fullscreen bar shows them too).
+  void TimesChanged();
 
  private:
   void SeekBy(float seconds);
   void FullScreenChanged();
   void PointerMoved();
+  void PointerRested();
 
   WindowView view_;
   PlaybackCoordinator& playback_;
@@ -69,6 +76,7 @@ class EverydayControls {
   std::unique_ptr<toolkit::TUriListDrop> drop_target_;
   std::unique_ptr<PictureMenu> menu_;
   std::unique_ptr<KeysWindow> keys_window_;
+  std::unique_ptr<FullScreenBar> bar_;
 };
 
 }  // namespace app

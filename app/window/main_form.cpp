@@ -59,7 +59,8 @@ void TForm1::OnDestroying() {
 }
 
 WindowView TForm1::View() {
-  return WindowView{*this, *MPlayerControl1, *Panel1, *Panel2, *Panel3, *OpenDialog1, *FailureBar, *this};
+  return WindowView{*this,    *MPlayerControl1, *Panel1,      *Panel2,     *LbPos, *TrackBarVideo,
+                    *LbDuree, *Panel3,          *OpenDialog1, *FailureBar, *this};
 }
 
 void TForm1::BuildComponents() {
@@ -224,6 +225,7 @@ void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
     MPlayerControl1->ShowViewCaption(SoundOnlyCaption(MPlayerControl1->ClipInfo(), MPlayerControl1->Filename()));
   else if (!MPlayerControl1->ViewCaption().empty())
     MPlayerControl1->ShowViewCaption({});
+  if (everyday_) everyday_->TimesChanged();
 }
 
 void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
@@ -240,6 +242,7 @@ void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
   const TrackBarChangeDetached detached(*this);
   TrackBarVideo->SetPosition(WholeSeconds(shown));
   LbPos->SetCaption(FormatTime(shown));
+  if (everyday_) everyday_->TimesChanged();
 }
 
 void TForm1::MPlayerControl1Stop(TObject* /*Sender*/) {

@@ -4,9 +4,11 @@
 
 #include "player/mplayer_control.h"
 #include "toolkit/form.h"
+#include "toolkit/label.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/open_dialog.h"
 #include "toolkit/panel.h"
+#include "toolkit/track_bar.h"
 
 namespace app {
 
@@ -28,6 +30,9 @@ struct WindowView {
   player::TMPlayerControl& MPlayerControl1;
   toolkit::TPanel& Panel1;  // the top bar of buttons
   toolkit::TPanel& Panel2;  // the bottom bar: position, seek bar, length
+  toolkit::TLabel& LbPos;
+  toolkit::TTrackBar& TrackBarVideo;
+  toolkit::TLabel& LbDuree;
   toolkit::TPanel& Panel3;  // around the player view
   toolkit::TOpenDialog& OpenDialog1;
   toolkit::TMessageBar& FailureBar;

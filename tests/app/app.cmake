@@ -65,11 +65,12 @@ vidmora_gtests(everyday_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
 find_program(VIDMORA_OPENBOX openbox REQUIRED)
 add_executable(fullscreen_test ${CMAKE_CURRENT_LIST_DIR}/fullscreen_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../player/gtk2/player_view_fixture.cpp)
-target_link_libraries(fullscreen_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main X11::X11)
+target_link_libraries(fullscreen_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main X11::X11)
 target_compile_definitions(fullscreen_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
 add_dependencies(fullscreen_test vidmora_test_clips)
 foreach(test IN ITEMS TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas:gtk
                       TheMenuOnThePictureOpensAboveItAndActs:gtk
+                      TheBarShowsOnMotionActsAndHidesWithoutResizingThePicture:gtk
                       TheBandsAroundThePictureAreBlackAfterEveryRoundTrip:mplayer)
   string(REPLACE ":" ";" test ${test})
   list(GET test 0 name)

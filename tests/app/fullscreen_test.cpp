@@ -2,20 +2,25 @@
 // the window takes the manager's fullscreen state, hides both bars and gives the picture the
 // screen; leaving gives back the bars, the size and the place. The pointer hides after resting over
 // the picture and comes back when it moves. In fullscreen the menu on the picture opens above it, by
-// a right-click and by Shift+F10, shows fullscreen checked and acts.
+// a right-click and by Shift+F10, shows fullscreen checked and acts. A motion over the picture
+// shows the bar of controls over the lower part of the screen without ever resizing the picture.
 // With the real MPlayer playing, the bands around the picture are black after every way in and out.
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Before the X headers, whose macros (None, Bool) clash with their names.
 #include <gtest/gtest.h>
 
 #include "app/logic/key_bindings.h"
 #include "app/window/everyday_controls.h"
+#include "app/window/fullscreen_bar.h"
 #include "app/window/keys_window.h"
 #include "app/window/main_form.h"
 #include "app/window/picture_menu.h"
 #include "app/window/playback_coordinator.h"
+#include "app/window/volume_control.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -26,6 +31,7 @@
 #include "tests/app/menu_probe.h"
 #include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
+#include "tests/fakes/fake_player.h"
 #include "tests/player/gtk2/player_view_fixture.h"
 #include "tests/support/gtk_test_support.h"
 
@@ -272,6 +278,163 @@ TEST(FullScreenTest, TheBandsAroundThePictureAreBlackAfterEveryRoundTrip) {
   }
   EXPECT_TRUE(view.IsRunning());
   window.DestroyWindow();
+  EXPECT_TRUE(window.Errors.empty());
+}
+
+// The size of an X window as the X server has it.
+Geometry ServerSize(GdkWindow* window) {
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  XGetGeometry(display, GDK_WINDOW_XID(window), &root, &x, &y, &width, &height, &border, &depth);
+  return {x, y, static_cast<int>(width), static_cast<int>(height)};
+}
+
+// A left click at `x` along a scale, on the range's own input window, as the X server reports it.
+void ClickScale(GtkWidget* scale, int x) {
+  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(GTK_RANGE(scale)->event_window));
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.button = 1;
+    event->button.x = x;
+    event->button.y = scale->allocation.height / 2.0;
+    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+}
+
+// The middle of a widget, on the screen.
+void WarpTo(GtkWidget* widget) {
+  int x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_toplevel(widget)->window, &x, &y);
+  WarpPointer(x + widget->allocation.x + widget->allocation.width / 2,
+              y + widget->allocation.y + widget->allocation.height / 2);
+}
+
+TEST(FullScreenTest, TheBarShowsOnMotionActsAndHidesWithoutResizingThePicture) {
+  ASSERT_TRUE(WaitUntil(ManagerAnnounced)) << "no window manager runs on this display";
+  GdkScreen* screen = gdk_screen_get_default();
+  const int screenWidth = gdk_screen_get_width(screen), screenHeight = gdk_screen_get_height(screen);
+  // A file of 125.5 s whose playback starts at once and lasts until "quit".
+  fakes::FakePlayer fake({"--print", "ID_LENGTH=125.50", "--print", "Starting playback..."});
+  testsupport::WindowUnderTest window;
+  TForm1* form = &window.Form();
+  ASSERT_TRUE(window.ShowAndWaitForPlayerView());
+  GtkWidget* picture = form->MPlayerControl1->Handle();
+  window.Player().SetPlayerPath(fake.Path());
+  form->Playback().PlayFiles({"/m/a.avi"});
+  ASSERT_TRUE(WaitUntil([&] { return window.Player().Duration() > 0.0f; }));
+  app::EverydayControls& everyday = form->Everyday();
+  app::FullScreenBar& bar = everyday.Bar();
+
+  // Outside fullscreen a motion shows no bar.
+  WarpTo(picture);
+  testsupport::PumpEvents();
+  EXPECT_FALSE(bar.Shown());
+
+  Press(*form, GDK_f);
+  ASSERT_TRUE(WaitUntil([&] { return form->FullScreen(); })) << "the window manager did not make it fullscreen";
+  const Geometry full{0, 0, screenWidth, screenHeight};
+  ASSERT_TRUE(WaitUntil([&] { return ServerSize(picture->window) == full; })) << ServerSize(picture->window);
+  // Every size the picture is given from here on, while the bar shows and hides.
+  std::vector<Geometry> allocations;
+  const gulong watch =
+      g_signal_connect(picture, "size-allocate", G_CALLBACK(+[](GtkWidget*, GtkAllocation* a, gpointer sizes) {
+                         static_cast<std::vector<Geometry>*>(sizes)->push_back({a->x, a->y, a->width, a->height});
+                       }),
+                       &allocations);
+  auto pictureKeptItsSize = [&] {
+    for (const Geometry& g : allocations) EXPECT_EQ(g, full) << "the picture was resized";
+    EXPECT_EQ(ServerSize(picture->window), full);
+  };
+
+  // A motion over the picture shows the bar along the bottom of the screen, above the window.
+  WarpPointer(screenWidth / 2, screenHeight / 3);
+  ASSERT_TRUE(WaitUntil([&] { return bar.Shown() && gdk_window_is_viewable(bar.Window()->window); }))
+      << "no bar on motion";
+  GtkWidget* barWindow = bar.Window();
+  EXPECT_TRUE(WaitUntil([&] {
+    const Geometry placed = Placed(*form), at = [&] {
+      Geometry g;
+      gdk_window_get_origin(barWindow->window, &g.X, &g.Y);
+      gdk_drawable_get_size(barWindow->window, &g.Width, &g.Height);
+      return g;
+    }();
+    return placed == full && at.X == 0 && at.Width == screenWidth && at.Y + at.Height == screenHeight &&
+           at.Height < screenHeight / 2;
+  }));
+  EXPECT_TRUE(StackedAbove(barWindow->window, form->Handle()->window));
+  EXPECT_EQ(bar.LengthText(), form->LbDuree->Caption());
+  EXPECT_FALSE(PointerBlank(picture));
+  pictureKeptItsSize();
+
+  // At rest it hides with the pointer.
+  EXPECT_TRUE(WaitUntil([&] { return !bar.Shown() && PointerBlank(picture); })) << "the bar stayed at rest";
+  pictureKeptItsSize();
+
+  // Over the bar it stays once the pointer has rested, and nothing waits any longer.
+  WarpPointer(screenWidth / 2 + 20, screenHeight / 3);
+  ASSERT_TRUE(WaitUntil([&] { return bar.Shown(); }));
+  WarpTo(bar.PlayButton());
+  ASSERT_TRUE(WaitUntil([&] { return bar.PointerInside(); })) << "the pointer never entered the bar";
+  ASSERT_TRUE(WaitUntil([&] { return !everyday.PointerTimer()->Enabled(); }));
+  EXPECT_TRUE(bar.Shown());
+
+  // A click on its seek bar goes to the moment under the pointer, as the window's seek bar does.
+  GtkWidget* seek = bar.SeekScale();
+  ClickScale(seek, seek->allocation.width * 3 / 4);
+  const int target = form->TrackBarVideo->Position();
+  EXPECT_GT(target, 80);
+  EXPECT_LT(target, 110);
+  char seekLine[64];
+  std::snprintf(seekLine, sizeof seekLine, "pausing_keep seek %d.000 2", target);
+  EXPECT_TRUE(WaitUntil([&] { return fake.Received(seekLine); })) << "no " << seekLine;
+
+  // Play/pause pauses, as its key does; the volume scale is the window's.
+  ASSERT_FALSE(window.Player().Paused());
+  gtk_button_clicked(GTK_BUTTON(bar.PlayButton()));
+  EXPECT_TRUE(window.Player().Paused());
+  gtk_range_set_value(GTK_RANGE(bar.VolumeScale()), 40);
+  EXPECT_EQ(form->Volume().Scale()->Position(), 40);
+  EXPECT_EQ(form->Volume().Level(), 40);
+  EXPECT_TRUE(bar.Shown());
+
+  // Back on the picture, it hides at rest again.
+  WarpPointer(screenWidth / 2, screenHeight / 3);
+  EXPECT_TRUE(WaitUntil([&] { return !bar.Shown() && PointerBlank(picture); })) << "the bar stayed at rest";
+  pictureKeptItsSize();
+
+  // While the menu is open the end of the rest hides nothing; once it is closed, the rest does.
+  WarpPointer(screenWidth / 2 + 20, screenHeight / 3);
+  ASSERT_TRUE(WaitUntil([&] { return bar.Shown(); }));
+  toolkit::TPopupMenu& popup = everyday.Menu().Menu();
+  windowinput::PressButton(picture, 3);
+  ASSERT_TRUE(WaitUntil([&] { return menuprobe::Shown(popup.Menu()); })) << "the menu did not open";
+  toolkit::TTimer* rest = everyday.PointerTimer();
+  rest->OnTimer(rest);  // the rest's end, at once
+  EXPECT_TRUE(bar.Shown());
+  EXPECT_FALSE(PointerBlank(picture));
+  EXPECT_TRUE(rest->Enabled());
+  windowinput::PressIn(gtk_widget_get_toplevel(popup.Menu()), GDK_Escape);
+  ASSERT_FALSE(popup.IsOpen());
+  EXPECT_TRUE(WaitUntil([&] { return !bar.Shown() && PointerBlank(picture); })) << "the bar stayed at rest";
+
+  // Its last button leaves fullscreen; the bar goes with it.
+  WarpPointer(screenWidth / 2, screenHeight / 3);
+  ASSERT_TRUE(WaitUntil([&] { return bar.Shown(); }));
+  pictureKeptItsSize();
+  g_signal_handler_disconnect(picture, watch);
+  gtk_button_clicked(GTK_BUTTON(bar.LeaveButton()));
+  ASSERT_TRUE(WaitUntil([&] { return !form->FullScreen(); }));
+  EXPECT_FALSE(bar.Shown());
+  EXPECT_TRUE(form->Panel2->Visible());
+  WarpTo(picture);
+  testsupport::PumpEvents();
+  EXPECT_FALSE(bar.Shown());
+  EXPECT_FALSE(everyday.PointerTimer()->Enabled());
   EXPECT_TRUE(window.Errors.empty());
 }
 
