@@ -29,6 +29,7 @@ PlaybackCoordinator::PlaybackCoordinator(const WindowView& view, PlaybackDisplay
   player.OnFeedback = [this](toolkit::TObject*, toolkit::TStringList& lines) { OutputRead(lines.Items()); };
   player.OnError = [this](toolkit::TObject*, toolkit::TStringList& lines) { ErrorRead(lines.Items()); };
   player.OnGrabImage = [this](toolkit::TObject*, std::string file) { ImageGrabbed(file); };
+  player.OnSeek = [this](toolkit::TObject*, float position) { Seeked(position); };
   view_.Form.OnClose = [this](toolkit::TObject*) { WindowClosing(); };
   view_.OpenDialog1.OnShow = [this](GtkWidget* dialog) { OpenDialogShown(dialog); };
   // Closed, the failures shown are done with: the next failure of the list is told alone.
@@ -45,6 +46,7 @@ PlaybackCoordinator::~PlaybackCoordinator() {
   player.OnFeedback = nullptr;
   player.OnError = nullptr;
   player.OnGrabImage = nullptr;
+  player.OnSeek = nullptr;
   view_.Form.OnClose = nullptr;
   view_.OpenDialog1.OnShow = nullptr;
   view_.FailureBar.OnClose = nullptr;
@@ -180,6 +182,11 @@ void PlaybackCoordinator::Polled(float position) {
   display_.ShowPosition(position);
   if (memory_) memory_->Polled(position);
   TellObservers([&](PlaybackObserver& o) { o.Polled(position); });
+}
+
+void PlaybackCoordinator::Seeked(float position) {
+  // The window's parts learn the new position at the next poll; only watchers hear of the seek itself.
+  TellObservers([&](PlaybackObserver& o) { o.Seeked(position); });
 }
 
 void PlaybackCoordinator::OutputRead(const std::vector<std::string>& lines) {

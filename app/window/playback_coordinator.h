@@ -70,6 +70,7 @@ class PlaybackCoordinator {
                    const std::string& silentWords);
   void PlaybackStarted();
   void Polled(float position);
+  void Seeked(float position);
   void OutputRead(const std::vector<std::string>& lines);
   void ErrorRead(const std::vector<std::string>& lines);
   void Ended();
