@@ -35,6 +35,8 @@ class EverydayControls {
   // focused control).
   bool KeyPressed(const toolkit::TKeyPress& key);
   bool Run(KeyAction action);
+  // What the seek keys do, by any number of seconds: from the position, kept within the file.
+  void SeekBy(float seconds);
 
   // A drop: the files of a URI list replace the list; anything else is refused with a message
   // (an exception for the application's error handling) and changes nothing.
@@ -45,7 +47,6 @@ class EverydayControls {
   toolkit::TTimer* PointerTimer() const { return pointer_timer_; }
 
  private:
-  void SeekBy(float seconds);
   void FullScreenChanged();
   void PointerMoved();
 

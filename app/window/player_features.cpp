@@ -56,6 +56,12 @@ void PlayerFeatures::NormalSpeed() {
   ShowModes();
 }
 
+void PlayerFeatures::SetSpeed(float rate) {
+  if (!Player().IsRunning()) return;
+  Player().SetRate(rate);
+  ShowModes();
+}
+
 void PlayerFeatures::ToggleLoop() {
   // Stored without a player, a value would not reach the next one: looping is for the file playing.
   if (!Player().IsRunning()) return;

@@ -36,6 +36,8 @@ class PlayerFeatures {
   void Faster();
   void Slower();
   void NormalSpeed();
+  // Any speed the player view accepts (a remote control sets one), shown as the keys' speeds are.
+  void SetSpeed(float rate);
   void ToggleLoop();
   void TakeScreenshot();
   void OpenMediaInfo();

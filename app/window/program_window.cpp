@@ -20,6 +20,12 @@ ProgramWindow::ProgramWindow(toolkit::TApplication& application)
   form_.Playback().UseScreenshotFolder(PrepareUserScreenshotFolder());
   // What was remembered from the last run, applied before the window is first shown.
   memory_.emplace(form_, DefaultMemoryFiles());
+  // The session bus, when the session has one: the window serves as a media player there once the bus
+  // answers, and the program does not wait for it.
+  bus_.emplace(SessionBus::SessionAddress());
+  mpris_ = std::make_unique<MprisService>(form_.View(), form_.Playback(), form_.Everyday(), form_.Features(),
+                                          form_.Volume());
+  mpris_->Serve(*bus_);
   const int closing[] = {SIGINT, SIGTERM, SIGHUP};
   for (std::size_t i = 0; i < signal_watches_.size(); ++i) {
     SignalWatch& watch = signal_watches_[i];

@@ -1,14 +1,18 @@
 // The main window as the program starts it, for app/main.cpp and for anything that must measure or
-// drive the very program users run: the window with its parts, the screenshot folder in use, and
-// what was remembered from the last run applied before the window is first shown.
+// drive the very program users run: the window with its parts, the screenshot folder in use, what was
+// remembered from the last run applied before the window is first shown, and the window's place on the
+// session bus (a remote control for the desktop) once the bus answers.
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/window/main_form.h"
+#include "app/window/mpris_service.h"
+#include "app/window/session_bus.h"
 #include "app/window/session_memory.h"
 #include "toolkit/application.h"
 
@@ -44,6 +48,9 @@ class ProgramWindow {
 
   TForm1& form_;  // owned by the application
   std::optional<SessionMemory> memory_;
+  // The bus goes after what speaks on it.
+  std::optional<SessionBus> bus_;
+  std::unique_ptr<MprisService> mpris_;
   std::array<SignalWatch, 3> signal_watches_;
   int closing_signal_ = 0;
 };
