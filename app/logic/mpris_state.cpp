@@ -118,7 +118,7 @@ std::vector<const char*> ChangedPlayerProperties(const MprisPlayerState& before,
   const auto note = [&](bool differs, const char* name) {
     if (differs) changed.push_back(name);
   };
-  note(before.Status != after.Status, "PlaybackStatus");
+  note(before.Playback != after.Playback, "PlaybackStatus");
   note(before.Looping != after.Looping, "LoopStatus");
   note(before.Rate != after.Rate, "Rate");
   note(before.TrackRevision != after.TrackRevision, "Metadata");
@@ -132,7 +132,7 @@ std::vector<const char*> ChangedPlayerProperties(const MprisPlayerState& before,
 }
 
 GVariant* PlayerPropertyValue(const MprisPlayerState& state, const MprisTrack& track, std::string_view name) {
-  if (name == "PlaybackStatus") return g_variant_new_string(PlaybackName(state.Status));
+  if (name == "PlaybackStatus") return g_variant_new_string(PlaybackName(state.Playback));
   if (name == "LoopStatus") return g_variant_new_string(state.Looping ? "Track" : "None");
   if (name == "Rate") return g_variant_new_double(state.Rate);
   if (name == "Shuffle") return g_variant_new_boolean(FALSE);

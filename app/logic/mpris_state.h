@@ -72,7 +72,7 @@ enum class MprisPlayback { Stopped, Playing, Paused };
 // The player interface's properties that change, but Metadata (told by a revision number) and Position
 // (read when asked, never signalled).
 struct MprisPlayerState {
-  MprisPlayback Status = MprisPlayback::Stopped;
+  MprisPlayback Playback = MprisPlayback::Stopped;
   bool Looping = false;
   double Rate = 1.0;
   double Volume = 0.0;

@@ -256,7 +256,7 @@ MprisPlayerState MprisService::PlayerState() {
   player::TMPlayerControl& player = view_.MPlayerControl1;
   MprisPlayerState state;
   const bool running = player.IsRunning();
-  state.Status = !running ? MprisPlayback::Stopped : player.Paused() ? MprisPlayback::Paused : MprisPlayback::Playing;
+  state.Playback = !running ? MprisPlayback::Stopped : player.Paused() ? MprisPlayback::Paused : MprisPlayback::Playing;
   state.Looping = running && LoopIsOn(player.Loop());
   state.Rate = running && player.Rate() > 0.0f ? MprisRate(player.Rate()) : 1.0;
   // What the scale shows: reading the volume control's level would take MPlayer's answer out of turn.

@@ -26,6 +26,8 @@ ProgramWindow::ProgramWindow(toolkit::TApplication& application)
   mpris_ = std::make_unique<MprisService>(form_.View(), form_.Playback(), form_.Everyday(), form_.Features(),
                                           form_.Volume());
   mpris_->Serve(*bus_);
+  idle_inhibitor_ = std::make_unique<IdleInhibitor>(form_.View(), form_.Playback());
+  idle_inhibitor_->Serve(*bus_);
   const int closing[] = {SIGINT, SIGTERM, SIGHUP};
   for (std::size_t i = 0; i < signal_watches_.size(); ++i) {
     SignalWatch& watch = signal_watches_[i];

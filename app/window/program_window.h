@@ -1,7 +1,8 @@
 // The main window as the program starts it, for app/main.cpp and for anything that must measure or
 // drive the very program users run: the window with its parts, the screenshot folder in use, what was
-// remembered from the last run applied before the window is first shown, and the window's place on the
-// session bus (a remote control for the desktop) once the bus answers.
+// remembered from the last run applied before the window is first shown, the window's place on the
+// session bus (a remote control for the desktop) once the bus answers, and the screen kept awake while a
+// picture plays.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/idle_inhibitor.h"
 #include "app/window/main_form.h"
 #include "app/window/mpris_service.h"
 #include "app/window/session_bus.h"
@@ -51,6 +53,7 @@ class ProgramWindow {
   // The bus goes after what speaks on it.
   std::optional<SessionBus> bus_;
   std::unique_ptr<MprisService> mpris_;
+  std::unique_ptr<IdleInhibitor> idle_inhibitor_;
   std::array<SignalWatch, 3> signal_watches_;
   int closing_signal_ = 0;
 };

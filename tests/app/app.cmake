@@ -65,6 +65,20 @@ target_compile_definitions(mpris_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_C
 add_dependencies(mpris_mplayer_test vidmora_test_clips)
 vidmora_gtests(mpris_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
 
+# The screen kept awake while a picture plays: the session's services faked on a bus of the test's own,
+# and the X server's screen saver (the screen saver extension's state) on a display of the test's own.
+pkg_check_modules(XSS REQUIRED IMPORTED_TARGET xscrnsaver)
+add_executable(idle_inhibit_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/idle_inhibit_mplayer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/x_screen_saver.cpp)
+target_link_libraries(idle_inhibit_mplayer_test PRIVATE vidmora_window_fixture vidmora_test_bus vidmora_gtk_test_main
+  PkgConfig::XSS X11::X11)
+target_compile_definitions(idle_inhibit_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}"
+  VIDMORA_SOUND_ONLY="${CMAKE_SOURCE_DIR}/tests/data/media/audio5.ogg")
+add_dependencies(idle_inhibit_mplayer_test vidmora_test_clips)
+vidmora_gtests(idle_inhibit_mplayer_test LABEL mplayer FILTER "-*TheXScreenSaver*" PROPERTIES TIMEOUT 180)
+vidmora_gtests_on_own_display(idle_inhibit_mplayer_test LABEL mplayer TESTS
+  IdleInhibitTest.TheXScreenSaverWaitsOnlyWhileNoPicturePlays)
+
 # Fullscreen under a real window manager, on an X display of its own so that the manager handles no
 # other test's window; openbox comes from scripts/install-deps.sh test.
 find_program(VIDMORA_OPENBOX openbox REQUIRED)

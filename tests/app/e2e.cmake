@@ -63,6 +63,11 @@ target_compile_definitions(e2e_mpris_test PRIVATE
 add_dependencies(e2e_mpris_test vidmora)
 add_test(NAME EndToEndMpris.TheProgramAnswersOnTheSessionBusAndASecondOneTakesANameOfItsOwn
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
-          $<TARGET_FILE:e2e_mpris_test>)
+          $<TARGET_FILE:e2e_mpris_test> --gtest_filter=EndToEndMpris.*)
 set_tests_properties(EndToEndMpris.TheProgramAnswersOnTheSessionBusAndASecondOneTakesANameOfItsOwn
+  PROPERTIES LABELS "e2e" TIMEOUT 180)
+add_test(NAME EndToEndIdle.TheSessionIsHeldWhileThePicturePlaysAndReleasedEvenWhenTheProgramIsKilled
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:e2e_mpris_test>
+          --gtest_filter=EndToEndIdle.TheSessionIsHeldWhileThePicturePlaysAndReleasedEvenWhenTheProgramIsKilled)
+set_tests_properties(EndToEndIdle.TheSessionIsHeldWhileThePicturePlaysAndReleasedEvenWhenTheProgramIsKilled
   PROPERTIES LABELS "e2e" TIMEOUT 180)

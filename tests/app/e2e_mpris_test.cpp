@@ -1,7 +1,9 @@
-// The program as the desktop's media controls reach it: started with a clip under a window manager, on
-// a session bus of the test's own, it takes the media player's name and answers on it with its real
-// window and the real MPlayer; a second program takes a name of its own; Quit ends each as closing
-// its window does.
+// The program as the desktop's media controls and its session reach it: started with a clip under a
+// window manager, on a session bus of the test's own, it takes the media player's name and answers on it
+// with its real window and the real MPlayer; a second program takes a name of its own; Quit ends each as
+// closing its window does. The session's screen saver service, faked on the bus, is held while the
+// picture plays and released on pause, stop and quit, and by the bus when the program is killed.
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -13,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include "app/logic/mpris_state.h"
+#include "app/window/idle_inhibitor.h"
 #include "tests/app/e2e_session.h"
+#include "tests/support/fake_session_inhibit.h"
 #include "tests/support/private_bus.h"
 
 namespace {
@@ -122,6 +126,59 @@ TEST(EndToEndMpris, TheProgramAnswersOnTheSessionBusAndASecondOneTakesANameOfIts
   ASSERT_TRUE(call("Quit", nullptr, app::kMprisRootInterface).Ok());
   EXPECT_TRUE(Exited0(session.Program()));
   EXPECT_TRUE(WaitUntil([&] { return testsupport::NameOwner(client.get(), app::kMprisBusName).empty(); }));
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+TEST(EndToEndIdle, TheSessionIsHeldWhileThePicturePlaysAndReleasedEvenWhenTheProgramIsKilled) {
+  testsupport::PrivateBus bus(VIDMORA_DBUS_DAEMON);
+  ASSERT_TRUE(bus.Started());
+  const testsupport::ConnectionPtr client = bus.Connect();
+  const testsupport::ConnectionPtr serviceLink = bus.Connect();
+  ASSERT_TRUE(client && serviceLink);
+  testsupport::FakeSessionInhibit screenSaver(serviceLink.get(), testsupport::FakeSessionInhibit::Kind::ScreenSaver);
+  ASSERT_TRUE(screenSaver.Ready());
+  setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
+  const auto call = [&](const std::string& method, const std::string& interface = app::kMprisPlayerInterface) {
+    return testsupport::CallAndWait(client.get(), app::kMprisBusName, app::kMprisObjectPath, interface, method).Ok();
+  };
+  const auto held = [&](std::size_t cookies) {
+    return WaitUntil([&] { return screenSaver.Held().size() == cookies; });
+  };
+
+  {
+    Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP, {"../juillet clip.avi"});
+    ASSERT_TRUE(session.FindWindow(session.Clip()));
+    ASSERT_TRUE(held(1)) << "the playing picture did not hold the session";
+    EXPECT_EQ(OwnerPid(client.get(), screenSaver.Events().back().Caller), session.Program().Pid());
+    EXPECT_EQ(screenSaver.Events().back().Reason, app::kInhibitReason);
+    ASSERT_TRUE(WaitUntil([&] { return OwnerPid(client.get(), app::kMprisBusName) == session.Program().Pid(); }));
+    ASSERT_TRUE(call("Pause"));
+    EXPECT_TRUE(held(0)) << "paused, the session is still held";
+    ASSERT_TRUE(call("Play"));
+    EXPECT_TRUE(held(1));
+    ASSERT_TRUE(call("Stop"));
+    EXPECT_TRUE(held(0)) << "stopped, the session is still held";
+    ASSERT_TRUE(call("Play"));
+    EXPECT_TRUE(held(1));
+    // Quit while the picture plays: released by the program itself on its way out.
+    ASSERT_TRUE(call("Quit", app::kMprisRootInterface));
+    EXPECT_TRUE(Exited0(session.Program()));
+    EXPECT_TRUE(held(0));
+    EXPECT_EQ(screenSaver.Count("Inhibit"), 3u);
+    EXPECT_EQ(screenSaver.Count("UnInhibit"), 3u);
+    EXPECT_EQ(screenSaver.Count("CallerLeft"), 0u);
+  }
+  {
+    // Killed while the picture plays: the bus tells the session, which lets go.
+    Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP, {"../juillet clip.avi"});
+    ASSERT_TRUE(session.FindWindow(session.Clip()));
+    ASSERT_TRUE(held(1));
+    kill(session.Program().Pid(), SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return session.Program().Ended(); }));
+    EXPECT_TRUE(held(0));
+    EXPECT_EQ(screenSaver.Count("CallerLeft"), 1u);
+    EXPECT_EQ(screenSaver.Count("UnInhibit"), 3u);
+  }
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 

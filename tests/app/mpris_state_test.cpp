@@ -87,7 +87,7 @@ TEST(MprisState, EachChangeIsSignalledByItsOwnPropertyAndPositionNever) {
   };
   const Case cases[] = {
       {[](app::MprisPlayerState&) {}, {}},
-      {[](app::MprisPlayerState& s) { s.Status = app::MprisPlayback::Paused; }, {"PlaybackStatus"}},
+      {[](app::MprisPlayerState& s) { s.Playback = app::MprisPlayback::Paused; }, {"PlaybackStatus"}},
       {[](app::MprisPlayerState& s) { s.Looping = true; }, {"LoopStatus"}},
       {[](app::MprisPlayerState& s) { s.Rate = 2.0; }, {"Rate"}},
       {[](app::MprisPlayerState& s) { s.TrackRevision = 3; }, {"Metadata"}},
@@ -105,7 +105,7 @@ TEST(MprisState, EachChangeIsSignalledByItsOwnPropertyAndPositionNever) {
 
   // Every property but Position has a value; a name the interface lacks has none.
   app::MprisPlayerState state;
-  state.Status = app::MprisPlayback::Playing;
+  state.Playback = app::MprisPlayback::Playing;
   state.Looping = true;
   for (const char* name : {"PlaybackStatus", "LoopStatus", "Rate", "Shuffle", "Metadata", "Volume", "MinimumRate",
                            "MaximumRate", "CanGoNext", "CanGoPrevious", "CanPlay", "CanPause", "CanSeek", "CanControl"})
