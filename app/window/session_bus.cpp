@@ -31,7 +31,10 @@ SessionBus::~SessionBus() {
 }
 
 std::string SessionBus::SessionAddress() {
-  if (const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS"); named && *named) return named;
+  // An address GLib cannot use ("disabled:", a mistyped one) names no bus, and the socket is not looked
+  // for either: the session said where its bus is.
+  if (const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS"); named && *named)
+    return g_dbus_is_supported_address(named, nullptr) ? named : "";
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (!runtime || !*runtime) return {};
   const std::string socket = std::string(runtime) + "/bus";

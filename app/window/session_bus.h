@@ -30,7 +30,7 @@ class SessionBus {
   SessionBus& operator=(const SessionBus&) = delete;
 
   // The session bus's address as the session names it; "" when there is none to find without
-  // starting one.
+  // starting one, or when the named one cannot be used.
   static std::string SessionAddress();
 
   // Runs `ready` once the connection is made, at once when it is; never when there is no bus.

@@ -478,6 +478,11 @@ TEST(SessionBusAddress, IsTheSessionsOwnOrNone) {
             "unix:path=" + app::TakeGlibString(g_dbus_address_escape_value(runtime.File("bus").c_str())));
   setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/elsewhere", 1);
   EXPECT_EQ(app::SessionBus::SessionAddress(), "unix:path=/run/elsewhere");
+  // Named as unusable: no bus, and the socket is not looked for.
+  for (const char* unusable : {"disabled:", "nonsense"}) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", unusable, 1);
+    EXPECT_EQ(app::SessionBus::SessionAddress(), "") << unusable;
+  }
   for (const auto& [name, value] :
        {std::pair{"DBUS_SESSION_BUS_ADDRESS", named}, std::pair{"XDG_RUNTIME_DIR", runtimeDir}}) {
     if (value)
