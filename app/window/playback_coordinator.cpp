@@ -107,6 +107,15 @@ void PlaybackCoordinator::PlayFiles(std::vector<std::string> files) {
   if (auto first = queue_.Current()) Start(*first);
 }
 
+void PlaybackCoordinator::Enqueue(std::vector<std::string> files) {
+  if (files.empty()) return;
+  const std::size_t first = queue_.Size();
+  queue_.Append(std::move(files));
+  // A list that ended, or none: what was added plays, as a list given to an idle window does.
+  if (view_.MPlayerControl1.IsRunning()) return;
+  if (auto added = queue_.Select(first)) Start(*added);
+}
+
 void PlaybackCoordinator::PlayChosen(const std::string& file) { PlayFiles({file}); }
 
 void PlaybackCoordinator::PlayNext() {

@@ -36,6 +36,8 @@ class PlaybackCoordinator {
 
   // Replaces the list and plays its first file at once.
   void PlayFiles(std::vector<std::string> files);
+  // Adds files at the end of the list; when no player runs, the first of them plays.
+  void Enqueue(std::vector<std::string> files);
   // A file chosen through "Ouvrir": the list becomes that one file, and it plays.
   void PlayChosen(const std::string& file);
   // The next / previous file of the list, when there is one.

@@ -2,6 +2,7 @@
 
 #include <glib-unix.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <csignal>
 #include <utility>
@@ -63,6 +64,18 @@ void ProgramWindow::PlayFiles(std::vector<std::string> files) {
   // The player needs the window on screen.
   form_.Show();
   toolkit::GuardCallback([&] { form_.Playback().PlayFiles(std::move(files)); });
+}
+
+void ProgramWindow::TakeHandedOver(std::vector<std::string> files, bool enqueue) {
+  form_.Show();
+  gtk_window_present(GTK_WINDOW(form_.Handle()));
+  if (files.empty()) return;
+  toolkit::GuardCallback([&] {
+    if (enqueue)
+      form_.Playback().Enqueue(std::move(files));
+    else
+      form_.Playback().PlayFiles(std::move(files));
+  });
 }
 
 }  // namespace app

@@ -33,6 +33,9 @@ class ProgramWindow {
   // Shows the window and plays `files` one after another; a failure to start is reported as
   // "Ouvrir" reports it (through the application's error handling), not thrown.
   void PlayFiles(std::vector<std::string> files);
+  // Files a later start of the program handed over: they replace the list as a drop does, or go at its
+  // end (`enqueue`); the window comes forward either way.
+  void TakeHandedOver(std::vector<std::string> files, bool enqueue);
 
   // The signal (SIGINT, SIGTERM or SIGHUP) that closed the window, 0 when none did. Such a signal
   // closes the window as its close button does: what is remembered is saved and the player is ended.

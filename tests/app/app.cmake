@@ -18,7 +18,8 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/speed_and_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/volume_steps_test.cpp
 )
-target_link_libraries(app_text_test PRIVATE vidmora_app_logic vidmora_test_base PkgConfig::GDK2 GTest::gtest_main)
+target_link_libraries(app_text_test PRIVATE vidmora_app_logic vidmora_test_base PkgConfig::GDK2 PkgConfig::GIO2
+  GTest::gtest_main)
 target_compile_definitions(app_text_test PRIVATE MANUAL_PAGE_SOURCE="${CMAKE_SOURCE_DIR}/data/vidmora.1.in"
   DESKTOP_ENTRY_SOURCE="${CMAKE_SOURCE_DIR}/data/org.quillmarsh.Vidmora.desktop")
 vidmora_gtests(app_text_test LABEL unit)

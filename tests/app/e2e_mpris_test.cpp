@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,27 @@ pid_t OwnerPid(GDBusConnection* connection, const std::string& name) {
   return static_cast<pid_t>(pid);
 }
 
+// The programs started while it lives find `address` where a session names its bus; the test's own
+// setting comes back after.
+class SessionBusForPrograms {
+ public:
+  explicit SessionBusForPrograms(const std::string& address) {
+    if (const char* outer = std::getenv("DBUS_SESSION_BUS_ADDRESS")) outer_ = outer;
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  }
+  ~SessionBusForPrograms() {
+    if (outer_)
+      setenv("DBUS_SESSION_BUS_ADDRESS", outer_->c_str(), 1);
+    else
+      unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  SessionBusForPrograms(const SessionBusForPrograms&) = delete;
+  SessionBusForPrograms& operator=(const SessionBusForPrograms&) = delete;
+
+ private:
+  std::optional<std::string> outer_;
+};
+
 bool Exited0(e2e::StartedProgram& program) {
   return WaitUntil([&] { return program.Ended(); }) && WIFEXITED(program.WaitStatus()) &&
          WEXITSTATUS(program.WaitStatus()) == 0;
@@ -50,8 +72,7 @@ TEST(EndToEndMpris, TheProgramAnswersOnTheSessionBusAndASecondOneTakesANameOfIts
   ASSERT_TRUE(bus.Started());
   const testsupport::ConnectionPtr client = bus.Connect();
   ASSERT_TRUE(client);
-  // The programs started from here find the bus where a session names it.
-  setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
+  const SessionBusForPrograms programsBus(bus.Address());
   testsupport::SignalRecorder signals(client.get(), app::kMprisObjectPath);
 
   Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP, {"../juillet clip.avi"});
@@ -111,9 +132,10 @@ TEST(EndToEndMpris, TheProgramAnswersOnTheSessionBusAndASecondOneTakesANameOfIts
                   .Ok());
   EXPECT_TRUE(changed(from, "Fullscreen", "false"));
 
-  // A second program on the same bus: the common name is the first one's, it takes its own.
+  // A second window on the same bus (a start of its own, else it would hand its file to the first): the
+  // common name is the first one's, it takes its own.
   {
-    Session second(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP, {"../juillet clip.avi"});
+    Session second(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP, {"--new-window", "../juillet clip.avi"});
     ASSERT_TRUE(second.FindWindow(second.Clip()));
     const std::string instance = app::MprisInstanceBusName(static_cast<long>(second.Program().Pid()));
     EXPECT_TRUE(WaitUntil([&] { return OwnerPid(client.get(), instance) == second.Program().Pid(); }));
@@ -126,7 +148,6 @@ TEST(EndToEndMpris, TheProgramAnswersOnTheSessionBusAndASecondOneTakesANameOfIts
   ASSERT_TRUE(call("Quit", nullptr, app::kMprisRootInterface).Ok());
   EXPECT_TRUE(Exited0(session.Program()));
   EXPECT_TRUE(WaitUntil([&] { return testsupport::NameOwner(client.get(), app::kMprisBusName).empty(); }));
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TEST(EndToEndIdle, TheSessionIsHeldWhileThePicturePlaysAndReleasedEvenWhenTheProgramIsKilled) {
@@ -137,7 +158,7 @@ TEST(EndToEndIdle, TheSessionIsHeldWhileThePicturePlaysAndReleasedEvenWhenThePro
   ASSERT_TRUE(client && serviceLink);
   testsupport::FakeSessionInhibit screenSaver(serviceLink.get(), testsupport::FakeSessionInhibit::Kind::ScreenSaver);
   ASSERT_TRUE(screenSaver.Ready());
-  setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
+  const SessionBusForPrograms programsBus(bus.Address());
   const auto call = [&](const std::string& method, const std::string& interface = app::kMprisPlayerInterface) {
     return testsupport::CallAndWait(client.get(), app::kMprisBusName, app::kMprisObjectPath, interface, method).Ok();
   };
@@ -179,7 +200,6 @@ TEST(EndToEndIdle, TheSessionIsHeldWhileThePicturePlaysAndReleasedEvenWhenThePro
     EXPECT_EQ(screenSaver.Count("CallerLeft"), 1u);
     EXPECT_EQ(screenSaver.Count("UnInhibit"), 3u);
   }
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace
