@@ -1,12 +1,15 @@
 // Start-up: the command line, the application object, the one main window, and the loop that runs
-// until the window is closed. Files named on the command line play one after another.
+// until the window is closed. Files named on the command line play one after another; while a window
+// of this user is open on the display, they go to it instead and the start ends.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include "app/logic/command_line_options.h"
 #include "app/logic/working_directory.h"
 #include "app/window/program_window.h"
+#include "app/window/single_window.h"
 #include "toolkit/application.h"
 #include "toolkit/process/child_reaper.h"
 #include "toolkit/toolkit_options.h"
@@ -38,7 +41,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", e.what());
       return 1;
     }
+    // A window open on this display takes the files (unless the start asks for a window of its own).
+    std::optional<app::SingleWindow> single;
+    if (!request.NewWindow) {
+      single.emplace();
+      if (single->WindowOpenElsewhere()) return single->HandOver(request.Files, request.Enqueue);
+    }
     app::ProgramWindow window(application);
+    if (single) single->Serve(window);
+    // Added to the list of a new window, the files are its list.
     if (!request.Files.empty()) window.PlayFiles(request.Files);
     application.Run();
     closing_signal = window.ClosingSignal();

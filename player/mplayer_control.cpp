@@ -306,6 +306,11 @@ float TCustomMPlayerControl::Position() {
 
 void TCustomMPlayerControl::SetPosition(float value) {
   if (!IsRunning()) return;
+  WriteSeek(value);
+  if (OnSeek) OnSeek(this, status_.Position);
+}
+
+void TCustomMPlayerControl::WriteSeek(float value) {
   status_.Position = value > 0.0f ? value : 0.0f;
   // The answers to the time queries already sent tell where the player was before this seek.
   status_.StaleTimeAnswers = status_.TimeQueriesUnanswered;
@@ -325,8 +330,10 @@ void TCustomMPlayerControl::SetPosition(float value) {
 // in the example, in AVI, MP4 and MKV alike.
 void TCustomMPlayerControl::SetPositionAtOrBefore(float value) {
   if (!IsRunning()) return;
-  SetPosition(value);
+  WriteSeek(value);
   SendPlayerCommand(RelativeSeekCommand(-kSeekBackMargin));
+  // Told once, after both commands: the pair is one seek.
+  if (OnSeek) OnSeek(this, status_.Position);
 }
 
 void TCustomMPlayerControl::GrabImage() {

@@ -72,6 +72,7 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   void SetRate(float value);
   // Reading writes the debug line "Get Position %.3f" and returns the last known position.
   float Position();
+  // Seeks a running player there; OnSeek follows with the position written.
   void SetPosition(float value);
   // Moves to `value` or to a moment before it, never after it, as a file resumed where it was left
   // must (see the .cpp for how MPlayer is made to land there). Position reads `value` at once, as
@@ -118,6 +119,9 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   TOnPlaying OnPlaying;
   TNotifyEvent OnStop;
   TOnGrabImage OnGrabImage;
+  // A seek was written to the running player, whoever asked for it; the position is its target, which
+  // Position reads from then on.
+  TOnPlaying OnSeek;
 
   void Invalidate() override;
   void EraseBackground(GdkDrawable* dc) override;
@@ -137,6 +141,8 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   void RepaintVideoWindow();
   // Writes one command line to the running player; true when MPlayer got all of it.
   bool WriteToPlayer(std::string_view command);
+  // Stores `value` as the position and writes the seek to it, without telling OnSeek.
+  void WriteSeek(float value);
 
   std::string filename_;
   std::string image_path_;

@@ -11,7 +11,7 @@ set -euo pipefail
 run_pkgs=(g++ cmake make pkg-config libgtk2.0-dev mplayer fonts-dejavu-core librsvg2-bin)
 # CPack's Debian generator finds the libraries' packages with dpkg-shlibdeps and tells executables by `file`.
 package_pkgs=(dpkg-dev file)
-test_pkgs=(xvfb clang-format xauth ffmpeg libgtest-dev libgmock-dev xdotool libxtst-dev locales desktop-file-utils appstream man-db groff-base lintian openbox pulseaudio libasound2-plugins)
+test_pkgs=(xvfb clang-format xauth dbus-daemon ffmpeg libgtest-dev libgmock-dev xdotool libxtst-dev libxss-dev locales desktop-file-utils appstream man-db groff-base lintian openbox pulseaudio libasound2-plugins)
 bench_pkgs=(libbenchmark-dev valgrind strace clang libclang-rt-14-dev python3 clang-tidy)
 
 list_only=false

@@ -15,4 +15,8 @@ done
 display=$(head -n1 "$fifo_dir/display" | tr -d '[:space:]')
 [[ -n "$display" ]] || { echo "Xvfb did not report a display" >&2; cat "$fifo_dir/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"
+# The private display has no desktop session: programs run on it must not reach the user's session bus
+# (they would show as the user's media player, and a start would hand its files to another test's window).
+# An unusable address says "no bus"; tests that need one start a bus of their own.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 "$@"

@@ -8,8 +8,9 @@
 //
 // A handler takes the signal's arguments as GTK documents them, the emitting object first, without
 // the trailing user data. It answers in C++: void; bool for the signals that answer gboolean (true:
-// handled, GTK stops there); std::string for those that answer a newly allocated string ("format-value"
-// of a scale). A handler that throws answers false (GTK goes on) or an empty string.
+// handled, GTK stops there); int for those that answer gint (an exit status, "command-line" of a
+// GApplication); std::string for those that answer a newly allocated string ("format-value" of a
+// scale). A handler that throws answers false (GTK goes on), 0 or an empty string.
 //
 // A method's object is the connection's data, so g_signal_handlers_disconnect_by_data(instance, object)
 // removes what was connected for it. A lambda or a function is copied into the connection and goes
@@ -39,7 +40,7 @@ namespace signal_detail {
 // The C answer of a handler whose C++ answer is R, and the answer of one that threw.
 template <class R>
 struct Answer {
-  static_assert(sizeof(R) == 0, "a signal handler answers void, bool or std::string");
+  static_assert(sizeof(R) == 0, "a signal handler answers void, bool, int or std::string");
 };
 template <>
 struct Answer<void> {
@@ -51,6 +52,12 @@ struct Answer<bool> {
   using C = gboolean;
   static constexpr GType kType = G_TYPE_BOOLEAN;
   static gboolean ToC(bool handled) { return handled ? TRUE : FALSE; }
+};
+template <>
+struct Answer<int> {
+  using C = gint;
+  static constexpr GType kType = G_TYPE_INT;
+  static gint ToC(int value) { return value; }
 };
 template <>
 struct Answer<std::string> {

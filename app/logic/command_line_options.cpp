@@ -47,11 +47,23 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments, c
       request.What = CommandLineRequest::Kind::Version;
       request.Files.clear();
       return request;
+    } else if (word == "--enqueue") {
+      request.Enqueue = true;
+    } else if (word == "--new-window") {
+      request.NewWindow = true;
     } else {
       return Failure("unknown option \"" + word + "\"");
     }
   }
   return request;
+}
+
+std::vector<std::string> HandOverArguments(const std::vector<std::string>& files, bool enqueue) {
+  std::vector<std::string> words;
+  if (enqueue) words.emplace_back("--enqueue");
+  words.emplace_back("--");
+  words.insert(words.end(), files.begin(), files.end());
+  return words;
 }
 
 }  // namespace app
@@ -65,13 +77,17 @@ std::string UsageText() {
          "Options:\n"
          "  -h, --help              print this help and exit\n"
          "  --version               print the version and exit\n"
+         "  --enqueue               add the FILEs to the end of the list of the window already open\n"
+         "  --new-window            open a window of its own, even when one is already open\n"
          "  --                      end of the options: every word after it is a FILE\n"
          "  GTK's own options (--display=DISPLAY, --sync, ...) work as in every GTK program.\n"
          "\n"
          "Keys of the window:\n" +
          KeyHelpText() +
          "\n"
-         "Files dropped onto the window from a file manager replace the list and play.\n";
+         "Files dropped onto the window from a file manager replace the list and play.\n"
+         "In a desktop session, a window already open on the display takes the FILEs of a later start\n"
+         "(they replace its list, as a drop does, unless --enqueue is given) and the later start ends.\n";
 }
 
 std::string VersionText() { return std::string("vidmora ") + VIDMORA_VERSION + "\n"; }

@@ -1,5 +1,6 @@
 #include "app/logic/play_queue.h"
 
+#include <iterator>
 #include <utility>
 
 namespace app {
@@ -7,6 +8,16 @@ namespace app {
 void PlayQueue::Replace(std::vector<std::string> files) {
   files_ = std::move(files);
   current_ = 0;
+}
+
+void PlayQueue::Append(std::vector<std::string> files) {
+  files_.insert(files_.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
+}
+
+std::optional<std::string> PlayQueue::Select(std::size_t index) {
+  if (index >= files_.size()) return std::nullopt;
+  current_ = index;
+  return files_[current_];
 }
 
 std::optional<std::string> PlayQueue::Current() const {

@@ -14,6 +14,10 @@ class PlayQueue {
  public:
   // Replaces the whole list; the first entry becomes current (none for an empty list).
   void Replace(std::vector<std::string> files);
+  // Adds entries at the end; the current entry stays (the first added becomes current in an empty list).
+  void Append(std::vector<std::string> files);
+  // Makes the entry at `index` current and returns it; nothing, and no change, past the end.
+  std::optional<std::string> Select(std::size_t index);
   // The current entry, if any.
   std::optional<std::string> Current() const;
   // Moves to the next / previous entry and returns it; at the end / beginning stays and returns

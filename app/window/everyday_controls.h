@@ -46,6 +46,8 @@ class EverydayControls {
   bool CanRun(KeyAction action);
   // Whether what the action switches is on (the menu's check items): loop, mute, fullscreen.
   bool IsOn(KeyAction action);
+  // What the seek keys do, by any number of seconds: from the position, kept within the file.
+  void SeekBy(float seconds);
 
   // A drop: the files of a URI list replace the list; anything else is refused with a message
   // (an exception for the application's error handling) and changes nothing.
@@ -62,7 +64,6 @@ class EverydayControls {
   void TimesChanged();
 
  private:
-  void SeekBy(float seconds);
   void FullScreenChanged();
   void PointerMoved();
   void PointerRested();

@@ -151,7 +151,9 @@ TForm1::TrackBarChangeDetached::~TrackBarChangeDetached() { form_.AttachTrackBar
 void TForm1::FormCreate(TObject* /*Sender*/) {
   SetCaption(kProductCaption);
   MPlayerControl1->SetVolume(150);
-  MPlayerControl1->SetStartArguments("-vo x11 -zoom -fs");
+  // MPlayer would keep the X server's screen saver suspended for as long as its video window exists,
+  // paused too: the screen is kept awake while a picture plays, and only then, by IdleInhibitor.
+  MPlayerControl1->SetStartArguments("-vo x11 -zoom -fs -nostop-xscreensaver");
   // Both kinds together, and any file (a film under another extension), after the two kinds.
   OpenDialog1->Filter = std::string("Vidéo|") + kVideoPatterns + "|Audio|" + kAudioPatterns + "|Tous les médias|" +
                         kVideoPatterns + ";" + kAudioPatterns + "|Tous les fichiers|*";

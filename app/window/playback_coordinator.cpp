@@ -29,6 +29,7 @@ PlaybackCoordinator::PlaybackCoordinator(const WindowView& view, PlaybackDisplay
   player.OnFeedback = [this](toolkit::TObject*, toolkit::TStringList& lines) { OutputRead(lines.Items()); };
   player.OnError = [this](toolkit::TObject*, toolkit::TStringList& lines) { ErrorRead(lines.Items()); };
   player.OnGrabImage = [this](toolkit::TObject*, std::string file) { ImageGrabbed(file); };
+  player.OnSeek = [this](toolkit::TObject*, float position) { Seeked(position); };
   view_.Form.OnClose = [this](toolkit::TObject*) { WindowClosing(); };
   view_.OpenDialog1.OnShow = [this](GtkWidget* dialog) { OpenDialogShown(dialog); };
   // Closed, the failures shown are done with: the next failure of the list is told alone.
@@ -45,6 +46,7 @@ PlaybackCoordinator::~PlaybackCoordinator() {
   player.OnFeedback = nullptr;
   player.OnError = nullptr;
   player.OnGrabImage = nullptr;
+  player.OnSeek = nullptr;
   view_.Form.OnClose = nullptr;
   view_.OpenDialog1.OnShow = nullptr;
   view_.FailureBar.OnClose = nullptr;
@@ -103,6 +105,15 @@ void PlaybackCoordinator::PlayFiles(std::vector<std::string> files) {
   // A new list starts a new count of failures; those shown stay until its first file plays.
   failures_.Clear();
   if (auto first = queue_.Current()) Start(*first);
+}
+
+void PlaybackCoordinator::Enqueue(std::vector<std::string> files) {
+  if (files.empty()) return;
+  const std::size_t first = queue_.Size();
+  queue_.Append(std::move(files));
+  // A list that ended, or none: what was added plays, as a list given to an idle window does.
+  if (view_.MPlayerControl1.IsRunning()) return;
+  if (auto added = queue_.Select(first)) Start(*added);
 }
 
 void PlaybackCoordinator::PlayChosen(const std::string& file) { PlayFiles({file}); }
@@ -180,6 +191,11 @@ void PlaybackCoordinator::Polled(float position) {
   display_.ShowPosition(position);
   if (memory_) memory_->Polled(position);
   TellObservers([&](PlaybackObserver& o) { o.Polled(position); });
+}
+
+void PlaybackCoordinator::Seeked(float position) {
+  // The window's parts learn the new position at the next poll; only watchers hear of the seek itself.
+  TellObservers([&](PlaybackObserver& o) { o.Seeked(position); });
 }
 
 void PlaybackCoordinator::OutputRead(const std::vector<std::string>& lines) {

@@ -36,6 +36,8 @@ class PlaybackCoordinator {
 
   // Replaces the list and plays its first file at once.
   void PlayFiles(std::vector<std::string> files);
+  // Adds files at the end of the list; when no player runs, the first of them plays.
+  void Enqueue(std::vector<std::string> files);
   // A file chosen through "Ouvrir": the list becomes that one file, and it plays.
   void PlayChosen(const std::string& file);
   // The next / previous file of the list, when there is one.
@@ -70,6 +72,7 @@ class PlaybackCoordinator {
                    const std::string& silentWords);
   void PlaybackStarted();
   void Polled(float position);
+  void Seeked(float position);
   void OutputRead(const std::vector<std::string>& lines);
   void ErrorRead(const std::vector<std::string>& lines);
   void Ended();

@@ -22,6 +22,9 @@ class PlaybackObserver {
   virtual void PlaybackStarted(const std::string& /*file*/) {}
   // A poll of the player, with the position it reports.
   virtual void Polled(float /*position*/) {}
+  // A seek was written to the running player (a key, the seek bar, a resume, a remote control); the
+  // position is its target.
+  virtual void Seeked(float /*position*/) {}
   // Lines the player wrote on its standard output (the command line first, before it starts) and on
   // its standard error; valid during the call only.
   virtual void OutputRead(const std::vector<std::string>& /*lines*/) {}

@@ -36,7 +36,8 @@ class PlayerFeatures {
   void Faster();
   void Slower();
   void NormalSpeed();
-  // One of the menu's speeds, for the file playing.
+  // Any speed the player view accepts (a menu's preset, a remote control's rate), shown as the keys'
+  // speeds are.
   void SetSpeed(float rate);
   void ToggleLoop();
   void TakeScreenshot();

@@ -2,6 +2,7 @@
 
 #include <glib-unix.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <csignal>
 #include <utility>
@@ -20,6 +21,14 @@ ProgramWindow::ProgramWindow(toolkit::TApplication& application)
   form_.Playback().UseScreenshotFolder(PrepareUserScreenshotFolder());
   // What was remembered from the last run, applied before the window is first shown.
   memory_.emplace(form_, DefaultMemoryFiles());
+  // The session bus, when the session has one: the window serves as a media player there once the bus
+  // answers, and the program does not wait for it.
+  bus_.emplace(SessionBus::SessionAddress());
+  mpris_ = std::make_unique<MprisService>(form_.View(), form_.Playback(), form_.Everyday(), form_.Features(),
+                                          form_.Volume());
+  mpris_->Serve(*bus_);
+  idle_inhibitor_ = std::make_unique<IdleInhibitor>(form_.View(), form_.Playback());
+  idle_inhibitor_->Serve(*bus_);
   const int closing[] = {SIGINT, SIGTERM, SIGHUP};
   for (std::size_t i = 0; i < signal_watches_.size(); ++i) {
     SignalWatch& watch = signal_watches_[i];
@@ -55,6 +64,18 @@ void ProgramWindow::PlayFiles(std::vector<std::string> files) {
   // The player needs the window on screen.
   form_.Show();
   toolkit::GuardCallback([&] { form_.Playback().PlayFiles(std::move(files)); });
+}
+
+void ProgramWindow::TakeHandedOver(std::vector<std::string> files, bool enqueue) {
+  form_.Show();
+  gtk_window_present(GTK_WINDOW(form_.Handle()));
+  if (files.empty()) return;
+  toolkit::GuardCallback([&] {
+    if (enqueue)
+      form_.Playback().Enqueue(std::move(files));
+    else
+      form_.Playback().PlayFiles(std::move(files));
+  });
 }
 
 }  // namespace app

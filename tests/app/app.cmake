@@ -13,15 +13,18 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/command_line_options_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dropped_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_bindings_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mpris_state_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play_queue_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_log_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_only_caption_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speed_and_loop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/volume_steps_test.cpp
 )
-target_link_libraries(app_text_test PRIVATE vidmora_app_logic vidmora_test_base PkgConfig::GDK2 GTest::gtest_main)
+target_link_libraries(app_text_test PRIVATE vidmora_app_logic vidmora_test_base PkgConfig::GDK2 PkgConfig::GIO2
+  GTest::gtest_main)
 target_compile_definitions(app_text_test PRIVATE MANUAL_PAGE_SOURCE="${CMAKE_SOURCE_DIR}/data/vidmora.1.in"
-  README_SOURCE="${CMAKE_SOURCE_DIR}/README.md")
+  README_SOURCE="${CMAKE_SOURCE_DIR}/README.md"
+  DESKTOP_ENTRY_SOURCE="${CMAKE_SOURCE_DIR}/data/org.quillmarsh.Vidmora.desktop")
 vidmora_gtests(app_text_test LABEL unit)
 
 # The program's command line run as a shell runs it, without an X display.
@@ -58,6 +61,27 @@ target_link_libraries(everyday_mplayer_test PRIVATE vidmora_window_fixture vidmo
 target_compile_definitions(everyday_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
 add_dependencies(everyday_mplayer_test vidmora_test_clips)
 vidmora_gtests(everyday_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
+
+# The window as the session's media player (MPRIS 2) on a bus of the test's own, playing real clips.
+add_executable(mpris_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/mpris_mplayer_test.cpp)
+target_link_libraries(mpris_mplayer_test PRIVATE vidmora_window_fixture vidmora_test_bus vidmora_gtk_test_main)
+target_compile_definitions(mpris_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
+add_dependencies(mpris_mplayer_test vidmora_test_clips)
+vidmora_gtests(mpris_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
+
+# The screen kept awake while a picture plays: the session's services faked on a bus of the test's own,
+# and the X server's screen saver (the screen saver extension's state) on a display of the test's own.
+pkg_check_modules(XSS REQUIRED IMPORTED_TARGET xscrnsaver)
+add_executable(idle_inhibit_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/idle_inhibit_mplayer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/x_screen_saver.cpp)
+target_link_libraries(idle_inhibit_mplayer_test PRIVATE vidmora_window_fixture vidmora_test_bus vidmora_gtk_test_main
+  PkgConfig::XSS X11::X11)
+target_compile_definitions(idle_inhibit_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}"
+  VIDMORA_SOUND_ONLY="${CMAKE_SOURCE_DIR}/tests/data/media/audio5.ogg")
+add_dependencies(idle_inhibit_mplayer_test vidmora_test_clips)
+vidmora_gtests(idle_inhibit_mplayer_test LABEL mplayer FILTER "-*TheXScreenSaver*" PROPERTIES TIMEOUT 180)
+vidmora_gtests_on_own_display(idle_inhibit_mplayer_test LABEL mplayer TESTS
+  IdleInhibitTest.TheXScreenSaverWaitsOnlyWhileNoPicturePlays)
 
 # Fullscreen under a real window manager, on an X display of its own so that the manager handles no
 # other test's window; openbox comes from scripts/install-deps.sh test.

@@ -52,3 +52,33 @@ foreach(test KeysFullScreenAndATwoFileListFromTheCommandLine SpeedLoopAndScreens
             $<TARGET_FILE:e2e_everyday_test> --gtest_filter=EndToEndEveryday.${test})
   set_tests_properties(EndToEndEveryday.${test} PROPERTIES LABELS "e2e" TIMEOUT 180)
 endforeach()
+
+# The program as the desktop's media controls reach it (MPRIS 2), on a session bus of the test's own and
+# under a window manager on an X display of its own (fullscreen).
+add_executable(e2e_mpris_test ${CMAKE_CURRENT_LIST_DIR}/e2e_mpris_test.cpp)
+target_link_libraries(e2e_mpris_test PRIVATE vidmora_e2e_harness vidmora_test_bus vidmora_app_logic)
+target_compile_definitions(e2e_mpris_test PRIVATE
+  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
+  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip90.avi")
+add_dependencies(e2e_mpris_test vidmora)
+add_test(NAME EndToEndMpris.TheProgramAnswersOnTheSessionBusAndASecondOneTakesANameOfItsOwn
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
+          $<TARGET_FILE:e2e_mpris_test> --gtest_filter=EndToEndMpris.*)
+set_tests_properties(EndToEndMpris.TheProgramAnswersOnTheSessionBusAndASecondOneTakesANameOfItsOwn
+  PROPERTIES LABELS "e2e" TIMEOUT 180)
+add_test(NAME EndToEndIdle.TheSessionIsHeldWhileThePicturePlaysAndReleasedEvenWhenTheProgramIsKilled
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:e2e_mpris_test>
+          --gtest_filter=EndToEndIdle.TheSessionIsHeldWhileThePicturePlaysAndReleasedEvenWhenTheProgramIsKilled)
+set_tests_properties(EndToEndIdle.TheSessionIsHeldWhileThePicturePlaysAndReleasedEvenWhenTheProgramIsKilled
+  PROPERTIES LABELS "e2e" TIMEOUT 180)
+
+# One window per user and display: later starts hand their files over, on a session bus of the test's own.
+add_executable(e2e_single_window_test ${CMAKE_CURRENT_LIST_DIR}/e2e_single_window_test.cpp)
+target_link_libraries(e2e_single_window_test PRIVATE vidmora_e2e_harness vidmora_test_bus vidmora_app_logic)
+target_compile_definitions(e2e_single_window_test PRIVATE
+  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>" VIDMORA_CLIPS="${VIDMORA_CLIPS}")
+add_dependencies(e2e_single_window_test vidmora)
+add_test(NAME EndToEndSingleWindow.LaterStartsHandTheirFilesToTheOpenWindowUnlessAskedForTheirOwn
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:e2e_single_window_test>)
+set_tests_properties(EndToEndSingleWindow.LaterStartsHandTheirFilesToTheOpenWindowUnlessAskedForTheirOwn
+  PROPERTIES LABELS "e2e" TIMEOUT 180)

@@ -62,7 +62,7 @@ TEST(EndToEnd, OpenPlayPauseStepDragPlayToEndThenCloseWhilePlaying) {
     EXPECT_TRUE(
         StartsWith(*play, "TCustomMPlayerControl.Play -slave -quiet -identify -volume 150 -vf screenshot -wid "))
         << *play;
-    EXPECT_TRUE(play->ends_with(" -vo x11 -zoom -fs \"" + session.Clip() + "\"")) << *play;
+    EXPECT_TRUE(play->ends_with(" -vo x11 -zoom -fs -nostop-xscreensaver \"" + session.Clip() + "\"")) << *play;
   }
   const pid_t firstPlayer = session.MPlayer();
   ASSERT_NE(firstPlayer, 0) << "no MPlayer runs under the program";

@@ -179,7 +179,8 @@ TEST_F(MainFormTest, ComponentsSitWhereTheLayoutPutsThem) {
   EXPECT_EQ(form_->OpenDialog1->FilterIndex, 1);
   EXPECT_EQ(form_->OpenDialog1->FileName, "");
   EXPECT_EQ(player_->Volume(), 150);
-  EXPECT_EQ(player_->StartArguments(), "-vo x11 -zoom -fs");
+  // MPlayer leaves the X screen saver to the window (app/window/idle_inhibitor.h).
+  EXPECT_EQ(player_->StartArguments(), "-vo x11 -zoom -fs -nostop-xscreensaver");
   EXPECT_EQ(player_->Loop(), 0);
   EXPECT_EQ(player_->Filename(), "");
   EXPECT_FALSE(player_->IsRunning());
@@ -231,7 +232,7 @@ TEST(MainFormCreation, StoredValuesHoldUntilFormCreateRuns) {
   form->AfterConstruction();
   EXPECT_EQ(form->Caption(), kProduct);
   EXPECT_EQ(form->MPlayerControl1->Volume(), 150);
-  EXPECT_EQ(form->MPlayerControl1->StartArguments(), "-vo x11 -zoom -fs");
+  EXPECT_EQ(form->MPlayerControl1->StartArguments(), "-vo x11 -zoom -fs -nostop-xscreensaver");
   EXPECT_EQ(toolkit::ParseFilter(form->OpenDialog1->Filter).size(), 4u);
 }
 

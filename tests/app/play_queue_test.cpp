@@ -43,4 +43,22 @@ TEST(PlayQueueTest, ReplacingStartsAgainAtTheFirstEntry) {
   EXPECT_EQ(queue.Previous(), std::nullopt);
 }
 
+TEST(PlayQueueTest, AppendingKeepsTheCurrentEntryAndSelectingMovesToAnyEntry) {
+  PlayQueue queue;
+  queue.Append({"a", "b"});  // an empty list: the first added is current
+  EXPECT_EQ(queue.Current(), Step("a"));
+  EXPECT_EQ(queue.Next(), Step("b"));
+  queue.Append({"c"});
+  EXPECT_EQ(queue.Current(), Step("b"));
+  EXPECT_EQ(queue.Size(), 3u);
+  queue.Append({});
+  EXPECT_EQ(queue.Size(), 3u);
+  EXPECT_EQ(queue.Select(3), std::nullopt);
+  EXPECT_EQ(queue.Current(), Step("b"));
+  EXPECT_EQ(queue.Select(0), Step("a"));
+  EXPECT_EQ(queue.Next(), Step("b"));
+  EXPECT_EQ(queue.Select(2), Step("c"));
+  EXPECT_EQ(queue.Next(), std::nullopt);
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #   clip6.avi  6 s, 160x120 at 10 fps, MPEG-4 and a 440 Hz MP3 tone.
 #   tags6.avi  clip6.avi with tags that hold MPlayer's own lines: the title "x<LF>ID_EXIT=EOF" and the
 #              artist "<LF>ANS_pause=yes<LF>ANS_volume=0" (MPlayer prints tag values as they are).
+#   tagged6.mkv clip6.avi in Matroska with the tags a media player shows: title "Été à Paris", artist
+#              "Zoé", album "Bords de Seine".
 #   keys10.mp4 60 s, 160x120 at 25 fps, MPEG-4 with a keyframe every 10 s only, and an AAC tone: a seek
 #              lands on a keyframe, far from most times.
 #   cut.mp4    the first half of a 10 s MP4 (MPEG-4 + AAC), as a copy or a download broken off leaves
@@ -48,6 +50,11 @@ tmp="$out/tags6.part.avi"
 "$ffmpeg" -nostdin -hide_banner -loglevel error -y -i "$out/clip6.avi" -c copy \
   -metadata title=$'x\nID_EXIT=EOF' -metadata artist=$'\nANS_pause=yes\nANS_volume=0' "$tmp"
 mv -f "$tmp" "$out/tags6.avi"
+
+tmp="$out/tagged6.part.mkv"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y -i "$out/clip6.avi" -c copy \
+  -metadata title='Été à Paris' -metadata artist='Zoé' -metadata album='Bords de Seine' "$tmp"
+mv -f "$tmp" "$out/tagged6.mkv"
 
 tmp="$out/keys10.part.mp4"
 "$ffmpeg" -nostdin -hide_banner -loglevel error -y \

@@ -28,3 +28,13 @@ target_link_libraries(test_support_test PRIVATE vidmora_gtk_test_main)
 vidmora_warnings(test_support_test)
 vidmora_gtests_on_own_display(test_support_test LABEL gtk TESTS
   PixelReadBack.AWindowIsReadAsItIsShownAndACoveredOneFailsTheTestSayingSo)
+
+# A session bus of the test's own (dbus-daemon), calls and signals seen from a connection to it, and the
+# session's idle-inhibiting services faked on it.
+find_program(VIDMORA_DBUS_DAEMON dbus-daemon REQUIRED)
+pkg_check_modules(GIO2 REQUIRED IMPORTED_TARGET gio-2.0)
+add_library(vidmora_test_bus STATIC ${CMAKE_CURRENT_LIST_DIR}/private_bus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fake_session_inhibit.cpp)
+target_link_libraries(vidmora_test_bus PUBLIC vidmora_test_base PkgConfig::GIO2)
+target_compile_definitions(vidmora_test_bus PUBLIC VIDMORA_DBUS_DAEMON="${VIDMORA_DBUS_DAEMON}")
+vidmora_warnings(vidmora_test_bus)

@@ -4,6 +4,7 @@ find_program(VIDMORA_FFMPEG ffmpeg REQUIRED)
 set(VIDMORA_CLIPS ${CMAKE_CURRENT_BINARY_DIR}/clips)
 add_custom_command(
   OUTPUT ${VIDMORA_CLIPS}/clip3.avi ${VIDMORA_CLIPS}/clip90.avi ${VIDMORA_CLIPS}/clip6.avi ${VIDMORA_CLIPS}/tags6.avi
+         ${VIDMORA_CLIPS}/tagged6.mkv
          ${VIDMORA_CLIPS}/keys10.mp4 ${VIDMORA_CLIPS}/cut.mp4 ${VIDMORA_CLIPS}/clip43.avi ${VIDMORA_CLIPS}/clip169.avi
          ${VIDMORA_CLIPS}/clipportrait.avi ${VIDMORA_CLIPS}/tagged.flac ${VIDMORA_CLIPS}/tone.mp3
          ${VIDMORA_CLIPS}/cover.flac
