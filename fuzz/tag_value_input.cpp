@@ -46,7 +46,7 @@ Rows WithTitle(const std::vector<std::string>& messages) {
 }
 
 // What a read leaves in the fields, less what text from the file may set: the video codec's name, which
-// MPlayer prints before the tags (player/README.md).
+// MPlayer prints before the tags, and the tags themselves, kept as text (player/README.md).
 struct Outcome {
   player::PlaybackStatus status;
   bool started;
@@ -70,6 +70,7 @@ Run Replay(const Rows& rows) {
   for (const transcript_ticks::Walked& walk : replay.walks) {
     Outcome outcome{walk.status, walk.started};
     outcome.status.VideoInfo.Codec.clear();
+    outcome.status.ClipInfo.clear();
     run.reads.push_back(outcome);
   }
   run.pauseQueries = replay.sink.pauseQueries;

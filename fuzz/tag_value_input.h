@@ -1,6 +1,7 @@
 // The property over text inside a tag value: whatever bytes a tag value holds, the control's walk over a
 // recorded run of the real MPlayer changes the playback fields exactly as it does on the same run
-// without that tag. Shared by the fuzz target and the test that replays the inputs the fuzzer found.
+// without that tag, the tags it keeps as text aside. Shared by the fuzz target and the test that
+// replays the inputs the fuzzer found.
 #pragma once
 
 #include <string_view>

@@ -395,14 +395,10 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
     if (redraw_after_ != 0 && now >= redraw_after_) {
       redraw_after_ = 0;
       // MPlayer has taken the view's new size by now: whatever it drew at the old one goes, and a
-      // picture that MPlayer does not draw anew by itself (paused, or a still one) is drawn again on
-      // the cleared window.
+      // paused picture is drawn again on the cleared window.
       if (IsRunning()) {
         RepaintVideoWindow();
-        if (IsStillPicture(status_.VideoInfo))
-          WriteToPlayer(kRedrawStillCommand);
-        else if (status_.Paused)
-          WriteToPlayer(kRedrawCommand);
+        if (status_.Paused) WriteToPlayer(kRedrawCommand);
       }
     }
     if ((last_poll_time_ == 0 || now - last_poll_time_ > kPollIntervalMicroseconds) && IsRunning()) {

@@ -135,7 +135,7 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   class WalkSink;
   friend class WalkSink;
   // The video surface took a new size: a caption is drawn again at once; the video window is cleared
-  // again (a paused or still picture drawn again) by a poll tick once the size holds.
+  // again (a paused picture drawn again) by a poll tick once the size holds.
   void SurfaceResized();
   // Clears the video window and draws the view's caption, if any, on it.
   void RepaintVideoWindow();

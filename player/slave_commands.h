@@ -37,10 +37,6 @@ inline constexpr std::string_view kScreenshotCommand = "screenshot 0";
 // window's size. ("pausing_keep_force seek 0 0" resumes playback instead, and "frame_step" draws
 // nothing either.)
 inline constexpr std::string_view kRedrawCommand = "pausing_keep seek 0 0";
-// A still picture (a cover, see IsStillPicture) is one frame that MPlayer draws once: neither playing
-// on nor a seek by 0 draws it again, but a seek back lands before it and draws it anew, at the
-// window's size. The sound goes back as far as the seek lands (a FLAC frame: a tenth of a second or so).
-inline constexpr std::string_view kRedrawStillCommand = "pausing_keep seek -0.01 0";
 inline constexpr std::string_view kQuitCommand = "quit";
 inline constexpr std::string_view kTimeQuery = "get_time_pos";
 inline constexpr std::string_view kVolumeQuery = "get_property volume";

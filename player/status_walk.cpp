@@ -11,11 +11,6 @@
 
 namespace player {
 
-bool IsStillPicture(const TVideoInfo& video) {
-  // Formats are stored lower-cased.
-  return video.Fps >= 10000.0f && (video.Format == "mpng" || video.Format == "mjpg");
-}
-
 void BeginOpen(PlaybackStatus& status, std::string_view name) {
   status.Phase = OpenPhase::Opening;
   status.OpenedName = name;

@@ -24,11 +24,6 @@ struct TVideoInfo {
   friend bool operator==(const TVideoInfo&, const TVideoInfo&) = default;
 };
 
-// Whether the video is one still picture: libavformat gives a cover embedded in a sound file (FLAC,
-// MP4 sound, ...) as a PNG or JPEG stream at the rate of its time base, 90000 frames a second, which no
-// moving picture comes near.
-bool IsStillPicture(const TVideoInfo& video);
-
 struct TAudioInfo {
   std::string Codec;
   std::string Format;

@@ -220,9 +220,9 @@ void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
     TrackBarVideo->SetMax(WholeSeconds(MPlayerControl1->Duration()));
   }
   LbDuree->SetCaption(FormatTime(MPlayerControl1->Duration()));
-  // MPlayer draws nothing for a file without pictures: the view says what plays instead. (A start line
-  // taken early from a file's text can come before MPlayer names a video: its own start raises this
-  // again.)
+  // MPlayer draws nothing for a file without pictures: the view says what plays instead. A cover
+  // embedded in a sound file is a picture to MPlayer, which it draws itself. (A start line taken early
+  // from a file's text can come before MPlayer names a video: its own start raises this again.)
   if (!MPlayerControl1->HasVideo())
     MPlayerControl1->ShowViewCaption(SoundOnlyCaption(MPlayerControl1->ClipInfo(), MPlayerControl1->Filename()));
   else if (!MPlayerControl1->ViewCaption().empty())

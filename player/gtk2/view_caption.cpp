@@ -63,8 +63,8 @@ void DrawViewCaption(toolkit::TWinControl& control, const std::string& text) {
     pango_layout_set_width(layout.get(), textWidth * PANGO_SCALE);
     pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
     pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
-    int layoutWidth = 0, layoutHeight = 0;
-    pango_layout_get_pixel_size(layout.get(), &layoutWidth, &layoutHeight);
+    int layoutHeight = 0;
+    pango_layout_get_pixel_size(layout.get(), nullptr, &layoutHeight);
     cairo_set_source_rgb(cairo.get(), 1.0, 1.0, 1.0);
     cairo_move_to(cairo.get(), (width - textWidth) / 2, (height - layoutHeight) / 2);
     pango_cairo_show_layout(cairo.get(), layout.get());

@@ -14,5 +14,4 @@ vidmora_gtests(window_mplayer_test LABEL mplayer FILTER "-PausedPicture.*:BlackB
 vidmora_gtests_on_own_display(window_mplayer_test LABEL mplayer TESTS
   PausedPicture.IsDrawnAgainAtEveryNewSizeWithBlackBesideIt
   BlackBands.AreBlackAfterEveryChangeOfTheView
-  SoundOnlyView.ShowsItsTagsOrItsNameAndNothingOfThePictureBefore
-  SoundOnlyView.AnEmbeddedCoverIsShownAsThePictureAtEverySize)
+  SoundOnlyView.ShowsItsTagsOrItsNameAndNothingOfThePictureBefore)
