@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     // Added to the list of a new window, the files are its list.
     if (!request.Files.empty()) window.PlayFiles(request.Files);
     application.Run();
+    // The window is closed: a later start opens its own from now on, not one that is ending.
+    single.reset();
     closing_signal = window.ClosingSignal();
     // Leaving this block destroys the application and with it the window, whose player view stops
     // a running player.
