@@ -24,7 +24,7 @@ constexpr const char* kInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
 constexpr const char* kNotSupported = "org.freedesktop.DBus.Error.NotSupported";
 constexpr const char* kFailed = "org.freedesktop.DBus.Error.Failed";
 
-// Both interfaces as the media-player specification writes them. GDBus answers a call or a property
+// Both interfaces as MPRIS 2 names them. GDBus answers a call or a property
 // write whose types differ from these with an error of its own before any of it reaches the window.
 constexpr const char* kIntrospection = R"(<node>
   <interface name="org.mpris.MediaPlayer2">
