@@ -5,7 +5,9 @@ set(VIDMORA_CLIPS ${CMAKE_CURRENT_BINARY_DIR}/clips)
 add_custom_command(
   OUTPUT ${VIDMORA_CLIPS}/clip3.avi ${VIDMORA_CLIPS}/clip90.avi ${VIDMORA_CLIPS}/clip6.avi ${VIDMORA_CLIPS}/tags6.avi
          ${VIDMORA_CLIPS}/keys10.mp4 ${VIDMORA_CLIPS}/cut.mp4 ${VIDMORA_CLIPS}/clip43.avi ${VIDMORA_CLIPS}/clip169.avi
-         ${VIDMORA_CLIPS}/clipportrait.avi
+         ${VIDMORA_CLIPS}/clipportrait.avi ${VIDMORA_CLIPS}/tracks.mkv ${VIDMORA_CLIPS}/subbed.avi
+         ${VIDMORA_CLIPS}/subbed.srt ${VIDMORA_CLIPS}/accents-latin1.srt ${VIDMORA_CLIPS}/accents-utf8.srt
+         ${VIDMORA_CLIPS}/chapters3.mkv
   COMMAND ${CMAKE_COMMAND} -E env FFMPEG=${VIDMORA_FFMPEG} ${VIDMORA_TEST_DATA}/make_clips.sh ${VIDMORA_CLIPS}
   DEPENDS ${VIDMORA_TEST_DATA}/make_clips.sh
   COMMENT "Making the test clips with ffmpeg"
