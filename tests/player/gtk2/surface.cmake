@@ -20,7 +20,8 @@ add_executable(player_surface_test
   ${CMAKE_CURRENT_LIST_DIR}/real_mplayer_test.cpp
 )
 target_link_libraries(player_surface_test PRIVATE vidmora_player vidmora_gtk_test_main)
-target_compile_definitions(player_surface_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
+target_compile_definitions(player_surface_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}"
+  VIDMORA_SOUND_CLIP="${VIDMORA_TEST_DATA}/media/audio5.ogg")
 add_dependencies(player_surface_test vidmora_test_clips)
 vidmora_warnings(player_surface_test)
 # The tests that read the picture back run on a display of their own, where no other test's window can
