@@ -484,6 +484,8 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       streamsChanged = walk.StreamsChanged;
       streamAnswers = walk.StreamAnswers;
       loadedFiles = walk.LoadedSubtitleFiles;
+      if (!status_.PendingSubtitleLoads.empty())
+        refusedFiles = TakeIgnoredSubtitleLoads(status_, playback_loop_.Reached());
       // A file loaded for LoadSubtitleFile is shown (MPlayer only lists it): the latest one.
       if (!loadedFiles.empty() && WriteToPlayer(SubtitleFileCommand(loadedFiles.back().Id))) QuerySubtitleChoice();
       if (OnFeedback && !output_lines_->Empty()) {

@@ -125,6 +125,11 @@ bool ForgetChoice(TStreamChoices& choices, StreamQuery query) {
 
 }  // namespace
 
+std::vector<std::string> TakeIgnoredSubtitleLoads(PlaybackStatus& status, bool playbackLoopReached) {
+  if (!playbackLoopReached || status.Phase != OpenPhase::Playing || status.VideoInfo.Width > 0) return {};
+  return std::exchange(status.PendingSubtitleLoads, {});
+}
+
 bool StreamQueriesOrLoadsPending(const PlaybackStatus& status) {
   return !status.PendingSubtitleLoads.empty() ||
          std::any_of(status.StreamQueriesUnanswered.begin(), status.StreamQueriesUnanswered.end(),

@@ -118,6 +118,10 @@ struct StreamErrorLine {
   // "Cannot load subtitles 'NAME'." for a pending load: the name, no longer pending.
   std::optional<std::string> RefusedLoad;
 };
+// MPlayer ignores "sub_load" for a file without video and says nothing. Once it plays such a file (its
+// playback loop reached: every property of the file was printed before), the pending loads are taken as
+// refused: their names, no longer pending.
+std::vector<std::string> TakeIgnoredSubtitleLoads(PlaybackStatus& status, bool playbackLoopReached);
 // Whether a stream query or a subtitle load waits for its answer, which standard error may give.
 bool StreamQueriesOrLoadsPending(const PlaybackStatus& status);
 // Lines count like answers: once the playback loop is reached, each against a query or load still

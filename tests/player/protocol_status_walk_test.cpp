@@ -917,6 +917,22 @@ TEST(WalkOutputLinesStreamsTest, BeginOpenForgetsTheFileBefore) {
   EXPECT_EQ(status, expected);
 }
 
+TEST(WalkOutputLinesStreamsTest, LoadsForAFileWithoutVideoAreRefusedOnceItPlays) {
+  PlaybackStatus status = Launched();
+  player::SubtitleLoadSent(status, "/s/a.srt");
+  player::SubtitleLoadSent(status, "/s/b.srt");
+  // Still opening, or the playback loop not seen: its properties may be still to come.
+  EXPECT_TRUE(player::TakeIgnoredSubtitleLoads(status, true).empty());
+  Playing(status);
+  EXPECT_TRUE(player::TakeIgnoredSubtitleLoads(status, false).empty());
+  status.VideoInfo.Width = 160;
+  EXPECT_TRUE(player::TakeIgnoredSubtitleLoads(status, true).empty());
+  EXPECT_EQ(status.PendingSubtitleLoads.size(), 2u);
+  status.VideoInfo.Width = 0;
+  EXPECT_EQ(player::TakeIgnoredSubtitleLoads(status, true), (std::vector<std::string>{"/s/a.srt", "/s/b.srt"}));
+  EXPECT_TRUE(status.PendingSubtitleLoads.empty());
+}
+
 struct ErrorLineCase {
   const char* name;
   std::string line;

@@ -341,7 +341,8 @@ TEST(TranscriptReplayTest, SubtitleFileBesideTheClipAndOneLoaded) {
   EXPECT_TRUE(replay.refused.empty());
 }
 
-// Without a picture MPlayer ignores "sub_load" without a word, and has none of the subtitle properties.
+// Without a picture MPlayer ignores "sub_load" without a word, and has none of the subtitle properties:
+// the load counts as refused.
 TEST(TranscriptReplayTest, SoundAloneIgnoresTheSubtitleFile) {
   const StreamReplay replay("audio_sub_load_aonull", kSamples + "audio5.ogg");
 
@@ -350,8 +351,8 @@ TEST(TranscriptReplayTest, SoundAloneIgnoresTheSubtitleFile) {
   EXPECT_EQ(replay.choices,
             (std::vector<TStreamChoices>{{0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}}));
   EXPECT_TRUE(replay.loaded.empty());
-  EXPECT_TRUE(replay.refused.empty());
-  EXPECT_EQ(replay.status.PendingSubtitleLoads, (std::vector<std::string>{kSamples + "accents-utf8.srt"}));
+  EXPECT_EQ(replay.refused, (std::vector<std::string>{kSamples + "accents-utf8.srt"}));
+  EXPECT_TRUE(replay.status.PendingSubtitleLoads.empty());
   EXPECT_TRUE(replay.status.Streams.SubtitleFiles.empty());
   EXPECT_EQ(replay.status.StreamQueriesUnanswered, (std::array<std::uint32_t, player::kStreamQueryKinds>{}));
 }

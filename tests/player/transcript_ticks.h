@@ -175,6 +175,7 @@ class TickReplay {
       walked.kept = std::move(lines);
       walked.loaded = std::move(result.LoadedSubtitleFiles);
       answered = result.StreamAnswers;
+      walked.refused = player::TakeIgnoredSubtitleLoads(status, loop_.Reached());
     }
     // Standard error as the control reads it after the output: the stream queries MPlayer could not
     // answer, and the loads it refused.

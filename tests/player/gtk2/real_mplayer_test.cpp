@@ -490,14 +490,23 @@ TEST_F(RealMPlayerStreams, TheSubtitlesMPlayerAnswersFollowTheChoice) {
   StopAndReap(control, pid);
 }
 
-// Without a picture MPlayer ignores a subtitle file: the control does not send it.
+// Without a picture MPlayer ignores a subtitle file without a word: one given while the file opens counts
+// as refused once it plays, and one given after is not sent.
 TEST_F(RealMPlayerStreams, NoSubtitleFileForSoundAlone) {
   ASSERT_TRUE(ShowView(ScreenTile{14}));
   player::TMPlayerControl& control = View();
+  control.OnSubtitleLoad = [this](toolkit::TObject*, const std::string& file, bool loaded) {
+    loads_.push_back(file + (loaded ? " yes" : " no"));
+  };
   const pid_t pid = Start(control, VIDMORA_SOUND_CLIP, std::string(kAppArguments) + " -ao null");
   ASSERT_NE(pid, 0);
-  ASSERT_TRUE(WaitUntil([&] { return plays_ > 0; }));
-  EXPECT_FALSE(control.LoadSubtitleFile(std::string(VIDMORA_CLIPS) + "/accents-utf8.srt"));
+  const std::string file = std::string(VIDMORA_CLIPS) + "/accents-utf8.srt";
+  ASSERT_TRUE(control.LoadSubtitleFile(file));
+  ASSERT_TRUE(WaitUntil([&] { return !loads_.empty() || stops_ > 0; }));
+  EXPECT_EQ(loads_, std::vector<std::string>{file + " no"});
+  EXPECT_GT(plays_, 0);
+  EXPECT_FALSE(control.LoadSubtitleFile(file));
+  EXPECT_TRUE(control.SubtitleFiles().empty());
   StopAndReap(control, pid);
 }
 
