@@ -484,8 +484,6 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       streamsChanged = walk.StreamsChanged;
       streamAnswers = walk.StreamAnswers;
       loadedFiles = walk.LoadedSubtitleFiles;
-      if (!status_.PendingSubtitleLoads.empty())
-        refusedFiles = TakeIgnoredSubtitleLoads(status_, playback_loop_.Reached());
       // A file loaded for LoadSubtitleFile is shown (MPlayer only lists it): the latest one.
       if (!loadedFiles.empty() && WriteToPlayer(SubtitleFileCommand(loadedFiles.back().Id))) QuerySubtitleChoice();
       if (OnFeedback && !output_lines_->Empty()) {
@@ -493,6 +491,10 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
         if (gone()) return;
       }
     }
+
+    // Loads that MPlayer ignored, without a word, for a file without video.
+    if (!status_.PendingSubtitleLoads.empty())
+      refusedFiles = TakeIgnoredSubtitleLoads(status_, playback_loop_.Reached());
 
     if (const std::size_t available = player_process_->StderrAvailable(); available > 0) {
       TStringList errors(CutLines(player_process_->ReadStderr(available)));

@@ -57,10 +57,6 @@ void SubtitleLoadSent(PlaybackStatus& status, std::string_view name) { status.Pe
 
 namespace {
 
-constexpr std::array<StreamQuery, kStreamQueryKinds> kStreamQueries{
-    StreamQuery::AudioTrack,    StreamQuery::SubtitleSource,     StreamQuery::SubtitleFile,
-    StreamQuery::SubtitleTrack, StreamQuery::SubtitleVisibility, StreamQuery::SubtitleDelay};
-
 // The stream query an answer key answers.
 std::optional<StreamQuery> StreamQueryOf(AnswerKey key) {
   switch (key) {

@@ -6,6 +6,7 @@
 // the disk: they are kept as MPlayer printed them, as data (player/README.md says which lines count).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -68,6 +69,9 @@ struct TStreamChoices {
 // The queries of those choices, one for each property.
 enum class StreamQuery { AudioTrack, SubtitleSource, SubtitleFile, SubtitleTrack, SubtitleVisibility, SubtitleDelay };
 inline constexpr std::size_t kStreamQueryKinds = 6;
+inline constexpr std::array<StreamQuery, kStreamQueryKinds> kStreamQueries{
+    StreamQuery::AudioTrack,    StreamQuery::SubtitleSource,     StreamQuery::SubtitleFile,
+    StreamQuery::SubtitleTrack, StreamQuery::SubtitleVisibility, StreamQuery::SubtitleDelay};
 // MPlayer's name of the property a query asks for ("switch_audio", "sub_source", ...).
 std::string_view StreamQueryProperty(StreamQuery query);
 

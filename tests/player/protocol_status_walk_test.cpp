@@ -760,10 +760,7 @@ void Opened(PlaybackStatus& s) {
 // Every stream query sent once; MPlayer plays.
 void StreamQueriesSent(PlaybackStatus& s) {
   Playing(s);
-  for (const StreamQuery query :
-       {StreamQuery::AudioTrack, StreamQuery::SubtitleSource, StreamQuery::SubtitleFile, StreamQuery::SubtitleTrack,
-        StreamQuery::SubtitleVisibility, StreamQuery::SubtitleDelay})
-    player::StreamQuerySent(s, query);
+  for (const StreamQuery query : player::kStreamQueries) player::StreamQuerySent(s, query);
 }
 
 const Lines kStreamAnswers = {"ANS_switch_audio=1", "ANS_sub_source=2",       "ANS_ERROR=PROPERTY_UNAVAILABLE",

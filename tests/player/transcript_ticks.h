@@ -102,10 +102,6 @@ struct Walked {
   std::vector<std::string> refused;           // pending loads that it refused
 };
 
-inline constexpr std::array<player::StreamQuery, player::kStreamQueryKinds> kStreamQueries{
-    player::StreamQuery::AudioTrack,    player::StreamQuery::SubtitleSource,     player::StreamQuery::SubtitleFile,
-    player::StreamQuery::SubtitleTrack, player::StreamQuery::SubtitleVisibility, player::StreamQuery::SubtitleDelay};
-
 class TickReplay {
  public:
   // `launched`: the fields right after a launch; `name`: the media name MPlayer was given.
@@ -148,7 +144,7 @@ class TickReplay {
       if (command == "pausing_keep_force get_time_pos") player::TimeQuerySent(status);
       if (command == "pausing_keep_force get_property volume") player::VolumeQuerySent(status);
       if (command == "pausing_keep_force get_property pause") player::PauseQuerySent(status);
-      for (const player::StreamQuery query : kStreamQueries) {
+      for (const player::StreamQuery query : player::kStreamQueries) {
         if (command == "pausing_keep_force " + player::StreamQueryCommand(query))
           player::StreamQuerySent(status, query);
       }
