@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <glib.h>
 
@@ -336,6 +339,87 @@ void TCustomMPlayerControl::SetPositionAtOrBefore(float value) {
   if (OnSeek) OnSeek(this, status_.Position);
 }
 
+// ---- Streams ----
+
+void TCustomMPlayerControl::SendStreamQuery(StreamQuery query) {
+  if (WriteToPlayer(StreamQueryCommand(query))) StreamQuerySent(status_, query);
+}
+
+void TCustomMPlayerControl::QuerySubtitleChoice() {
+  SendStreamQuery(StreamQuery::SubtitleSource);
+  SendStreamQuery(StreamQuery::SubtitleFile);
+  SendStreamQuery(StreamQuery::SubtitleTrack);
+}
+
+void TCustomMPlayerControl::QueryStreamChoices() {
+  SendStreamQuery(StreamQuery::AudioTrack);
+  QuerySubtitleChoice();
+  SendStreamQuery(StreamQuery::SubtitleVisibility);
+  SendStreamQuery(StreamQuery::SubtitleDelay);
+}
+
+std::int32_t TCustomMPlayerControl::CurrentChapter() const {
+  // Chapters lie on the file's time line, which begins at StartTime; Position counts from there.
+  return ChapterAt(status_.Streams.Chapters, status_.Position + status_.StartTime);
+}
+
+void TCustomMPlayerControl::SetAudioTrack(std::int32_t id) {
+  if (WriteToPlayer(AudioTrackCommand(id))) SendStreamQuery(StreamQuery::AudioTrack);
+}
+
+void TCustomMPlayerControl::SetSubtitleTrack(std::int32_t id) {
+  if (WriteToPlayer(SubtitleTrackCommand(id))) QuerySubtitleChoice();
+}
+
+void TCustomMPlayerControl::SetSubtitleFile(std::int32_t id) {
+  if (WriteToPlayer(SubtitleFileCommand(id))) QuerySubtitleChoice();
+}
+
+void TCustomMPlayerControl::SetSubtitleOff() {
+  if (WriteToPlayer(kSubtitlesOffCommand)) QuerySubtitleChoice();
+}
+
+void TCustomMPlayerControl::SetSubtitleVisible(bool value) {
+  if (WriteToPlayer(SubtitleVisibilityCommand(value))) SendStreamQuery(StreamQuery::SubtitleVisibility);
+}
+
+void TCustomMPlayerControl::SetSubtitleDelay(float seconds) {
+  if (WriteToPlayer(SubtitleDelayCommand(seconds))) SendStreamQuery(StreamQuery::SubtitleDelay);
+}
+
+bool TCustomMPlayerControl::LoadSubtitleFile(const std::string& name) {
+  // A line end would end the command early and run the rest of the name as another command.
+  if (name.find_first_of("\r\n") != std::string::npos)
+    throw toolkit::Exception("The subtitle file name holds a line break, which MPlayer's input cannot carry");
+  if (!IsRunning()) return false;
+  // Once the file plays, its properties are known: without a picture MPlayer ignores "sub_load".
+  if (status_.Phase == OpenPhase::Playing && status_.VideoInfo.Width <= 0) return false;
+  const std::optional<std::string> command = SubtitleLoadCommand(name);
+  if (!command || !WriteToPlayer(*command)) return false;
+  SubtitleLoadSent(status_, name);
+  return true;
+}
+
+void TCustomMPlayerControl::SeekChapter(std::int32_t index) {
+  if (!IsRunning()) return;
+  const std::vector<TChapter>& chapters = status_.Streams.Chapters;
+  const auto chapter =
+      std::find_if(chapters.begin(), chapters.end(), [&](const TChapter& c) { return c.Index == index; });
+  if (chapter == chapters.end()) return;
+  const float start = chapter->Start - status_.StartTime;
+  status_.Position = start > 0.0f ? start : 0.0f;
+  // As after SetPosition: the time queries already sent tell where the player was before.
+  status_.StaleTimeAnswers = status_.TimeQueriesUnanswered;
+  SendPlayerCommand(ChapterSeekCommand(index));
+}
+
+void TCustomMPlayerControl::StepFrame() {
+  if (!WriteToPlayer(kFrameStepCommand)) return;
+  status_.Paused = true;
+  // The poll asks for no position while paused; this one answers with the new frame's.
+  if (OnPlaying && WriteToPlayer(kTimeQuery)) TimeQuerySent(status_);
+}
+
 void TCustomMPlayerControl::GrabImage() {
   if (IsRunning()) SendPlayerCommand(kScreenshotCommand);
 }
@@ -375,7 +459,10 @@ void TCustomMPlayerControl::ResetPlaybackInfo() {
 }
 
 void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
-  bool started = false, polled = false;
+  bool started = false, polled = false, streamsChanged = false;
+  std::vector<TSubtitleFile> loadedFiles;
+  std::vector<std::string> refusedFiles;
+  std::array<bool, kStreamQueryKinds> streamAnswers{};
   // A handler raised here may stop or restart the player, or destroy this control; the tick then
   // ends at once and touches nothing that may have gone.
   const std::shared_ptr<bool> alive = alive_;
@@ -423,11 +510,20 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       // picture of the player before may still be (it reads its "quit" only between two pictures, and
       // can draw one more after Play cleared the window).
       if (phase == OpenPhase::Opening && status_.Phase == OpenPhase::Playing && !HasVideo()) RepaintVideoWindow();
+      streamsChanged = walk.StreamsChanged;
+      streamAnswers = walk.StreamAnswers;
+      loadedFiles = walk.LoadedSubtitleFiles;
+      // A file loaded for LoadSubtitleFile is shown (MPlayer only lists it): the latest one.
+      if (!loadedFiles.empty() && WriteToPlayer(SubtitleFileCommand(loadedFiles.back().Id))) QuerySubtitleChoice();
       if (OnFeedback && !output_lines_->Empty()) {
         OnFeedback(this, *output_lines_);
         if (gone()) return;
       }
     }
+
+    // Loads that MPlayer ignored, without a word, for a file without video.
+    if (!status_.PendingSubtitleLoads.empty())
+      refusedFiles = TakeIgnoredSubtitleLoads(status_, playback_loop_.Reached());
 
     if (const std::size_t available = player_process_->StderrAvailable(); available > 0) {
       TStringList errors(CutLines(player_process_->ReadStderr(available)));
@@ -435,6 +531,16 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
         const std::ptrdiff_t index = errors.IndexOfIgnoreCase(kVolumeFailure);
         if (index >= 0 && TakeVolumeFailure(status_, playback_loop_.Reached()))
           errors.Delete(static_cast<std::size_t>(index));
+      }
+      if (StreamQueriesOrLoadsPending(status_)) {
+        // A stream query MPlayer cannot answer is answered here (and is no error); a load it refused
+        // keeps its lines, which say why.
+        std::erase_if(errors.Items(), [&](const std::string& line) {
+          const StreamErrorLine taken = TakeStreamErrorLine(status_, line, playback_loop_.Reached(), streamAnswers);
+          streamsChanged = streamsChanged || taken.ChoicesChanged;
+          if (taken.RefusedLoad) refusedFiles.push_back(*taken.RefusedLoad);
+          return taken.QueryAnswered;
+        });
       }
       // MPlayer says why it stops on standard error; tags, names and identification go to standard
       // output, so no text taken from the file stands for a reason.
@@ -446,6 +552,20 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
     }
   }
 
+  if (OnStreamsChange && streamsChanged) {
+    OnStreamsChange(this);
+    if (gone()) return;
+  }
+  if (OnSubtitleLoad) {
+    for (const TSubtitleFile& file : loadedFiles) {
+      OnSubtitleLoad(this, file.Filename, true);
+      if (gone()) return;
+    }
+    for (const std::string& name : refusedFiles) {
+      OnSubtitleLoad(this, name, false);
+      if (gone()) return;
+    }
+  }
   if (OnPlay && started) {
     OnPlay(this);
     if (gone()) return;

@@ -13,6 +13,7 @@
 #include "player/playback_loop_watch.h"
 #include "player/player_end.h"
 #include "player/status_walk.h"
+#include "player/streams.h"
 #include "toolkit/canvas.h"
 #include "toolkit/process/process.h"
 #include "toolkit/string_list.h"
@@ -29,6 +30,9 @@ using TOnFeedback = std::function<void(TObject* ASender, TStringList& AStrings)>
 using TOnError = std::function<void(TObject* ASender, TStringList& AStrings)>;
 using TOnPlaying = std::function<void(TObject* ASender, float APosition)>;
 using TOnGrabImage = std::function<void(TObject* ASender, std::string AFilename)>;
+// A subtitle file given to LoadSubtitleFile: MPlayer loaded it (ALoaded; it is then listed and shown) or
+// refused it (its reasons came to OnError just before).
+using TOnSubtitleLoad = std::function<void(TObject* ASender, const std::string& AFilename, bool ALoaded)>;
 
 class TCustomMPlayerControl : public toolkit::TWinControl {
  public:
@@ -93,6 +97,43 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   // by "\n". Set for the running player; the next Play clears the view and drops it.
   void ShowViewCaption(std::string text);
   const std::string& ViewCaption() const { return view_caption_; }
+
+  // The file's audio and subtitle tracks and chapters as MPlayer named them while it opened the file,
+  // and the subtitle files it loaded (beside the file, or through LoadSubtitleFile). Emptied when a
+  // file begins to open (Play, a new Filename while running). OnStreamsChange follows every change.
+  const std::vector<TTrack>& AudioTracks() const { return status_.Streams.AudioTracks; }
+  const std::vector<TTrack>& SubtitleTracks() const { return status_.Streams.SubtitleTracks; }
+  const std::vector<TSubtitleFile>& SubtitleFiles() const { return status_.Streams.SubtitleFiles; }
+  const std::vector<TChapter>& Chapters() const { return status_.Streams.Chapters; }
+  // The choices as MPlayer last answered them: asked by QueryStreamChoices and after each change made
+  // here; empty until then. OnStreamsChange follows every change.
+  const TStreamChoices& StreamChoices() const { return status_.Choices; }
+  // Asks MPlayer for every choice (the audio track, the subtitles, their visibility and delay).
+  void QueryStreamChoices();
+  // The chapter the last known position lies in (-1: none), counted as MPlayer counts it.
+  std::int32_t CurrentChapter() const;
+
+  // Each of these writes its command to a running player (nothing otherwise) and asks for the choices
+  // it changes. MPlayer keeps the track playing for an audio id it does not have, and shows no
+  // subtitles for a subtitle id it does not have.
+  void SetAudioTrack(std::int32_t id);
+  void SetSubtitleTrack(std::int32_t id);  // a subtitle track inside the file
+  void SetSubtitleFile(std::int32_t id);   // a loaded subtitle file
+  void SetSubtitleOff();
+  void SetSubtitleVisible(bool value);
+  // Absolute, in seconds; positive shows the subtitles later.
+  void SetSubtitleDelay(float seconds);
+  // Asks MPlayer to load a subtitle file and, once it has, to show it; OnSubtitleLoad tells whether it
+  // did (a file without video, which MPlayer ignores the load for, counts as refused). Throws
+  // toolkit::Exception for a name that holds a line feed or a carriage return, which cannot be written
+  // on MPlayer's input. False when nothing was sent: no player runs, the name is empty, or the file
+  // playing is known to have no video.
+  bool LoadSubtitleFile(const std::string& name);
+  // Moves to the start of chapter `index` (from 0) of Chapters(); Position reads that start at once, as
+  // after SetPosition. A paused player stays paused.
+  void SeekChapter(std::int32_t index);
+  // One frame forward; the player is paused afterwards, and the position follows at the next poll.
+  void StepFrame();
   const std::string& StartArguments() const { return start_arguments_; }
   void SetStartArguments(const std::string& value);
   const std::string& PlayerPath() const { return player_path_; }
@@ -122,6 +163,8 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   // A seek was written to the running player, whoever asked for it; the position is its target, which
   // Position reads from then on.
   TOnPlaying OnSeek;
+  TNotifyEvent OnStreamsChange;
+  TOnSubtitleLoad OnSubtitleLoad;
 
   void Invalidate() override;
   void EraseBackground(GdkDrawable* dc) override;
@@ -143,6 +186,10 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   bool WriteToPlayer(std::string_view command);
   // Stores `value` as the position and writes the seek to it, without telling OnSeek.
   void WriteSeek(float value);
+  // Writes a stream query and counts it.
+  void SendStreamQuery(StreamQuery query);
+  // Asks for the three choices that say which subtitles show.
+  void QuerySubtitleChoice();
 
   std::string filename_;
   std::string image_path_;

@@ -37,7 +37,7 @@ std::string LowerAscii(std::string_view text) {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, AnswerKey>, 17> kKeys{{
+constexpr std::array<std::pair<std::string_view, AnswerKey>, 23> kKeys{{
     {"time_position", AnswerKey::TimePosition},
     {"volume", AnswerKey::Volume},
     {"video_width", AnswerKey::VideoWidth},
@@ -55,6 +55,12 @@ constexpr std::array<std::pair<std::string_view, AnswerKey>, 17> kKeys{{
     {"audio_format", AnswerKey::AudioFormat},
     {"audio_codec", AnswerKey::AudioCodec},
     {"audio_bitrate", AnswerKey::AudioBitrate},
+    {"switch_audio", AnswerKey::SwitchAudio},
+    {"sub_source", AnswerKey::SubSource},
+    {"sub_file", AnswerKey::SubFile},
+    {"sub_demux", AnswerKey::SubDemux},
+    {"sub_visibility", AnswerKey::SubVisibility},
+    {"sub_delay", AnswerKey::SubDelay},
 }};
 
 AnswerKey FindKey(std::string_view key) {

@@ -37,6 +37,13 @@ enum class AnswerKey {
   AudioFormat,
   AudioCodec,
   AudioBitrate,
+  // The answers about the file's streams (StreamQuery in player/streams.h).
+  SwitchAudio,
+  SubSource,
+  SubFile,
+  SubDemux,
+  SubVisibility,
+  SubDelay,
 };
 
 enum class LineKind {

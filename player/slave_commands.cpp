@@ -66,4 +66,27 @@ std::string SeekCommand(float seconds) { return "pausing_keep seek " + FormatFix
 
 std::string RelativeSeekCommand(float seconds) { return "pausing_keep seek " + FormatFixed3(seconds) + " 0"; }
 
+std::string AudioTrackCommand(std::int32_t id) { return "switch_audio " + FormatInteger(id); }
+
+std::string SubtitleTrackCommand(std::int32_t id) { return "sub_demux " + FormatInteger(id); }
+
+std::string SubtitleFileCommand(std::int32_t id) { return "sub_file " + FormatInteger(id); }
+
+std::optional<std::string> SubtitleLoadCommand(std::string_view name) {
+  // MPlayer reads an argument that is not there as a command it cannot run; a line end would end the
+  // command early and run the rest as another command.
+  if (name.empty() || name.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+  return "sub_load " + QuoteIfNeeded(name);
+}
+
+std::string SubtitleVisibilityCommand(bool visible) { return visible ? "sub_visibility 1" : "sub_visibility 0"; }
+
+std::string SubtitleDelayCommand(float seconds) { return "sub_delay " + FormatFixed3(seconds) + " 1"; }
+
+std::string ChapterSeekCommand(std::int32_t index) {
+  return "pausing_keep seek_chapter " + FormatInteger(index) + " 1";
+}
+
+std::string StreamQueryCommand(StreamQuery query) { return "get_property " + std::string(StreamQueryProperty(query)); }
+
 }  // namespace player

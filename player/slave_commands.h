@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "player/streams.h"
+
 namespace player {
 
 // The line written for a command: unless the lower-cased command begins with "paus", the prefix
@@ -30,6 +32,24 @@ std::string VolumeCommand(std::int32_t volume);  // "volume N 1"
 std::string MuteCommand(bool on);                // "mute 1" or "mute 0"
 std::string SeekCommand(float seconds);          // "pausing_keep seek %.3f 2"
 std::string RelativeSeekCommand(float seconds);  // "pausing_keep seek %.3f 0"
+// The file's streams. MPlayer answers an id it does not have thus: "switch_audio" keeps the track
+// playing, "sub_file" and "sub_demux" show no subtitles.
+std::string AudioTrackCommand(std::int32_t id);     // "switch_audio N"
+std::string SubtitleTrackCommand(std::int32_t id);  // "sub_demux N"
+std::string SubtitleFileCommand(std::int32_t id);   // "sub_file N"
+inline constexpr std::string_view kSubtitlesOffCommand = "sub_source -1";
+// "sub_load NAME", the name quoted as for "loadfile"; nothing for an empty name or one that holds a line
+// feed or a carriage return. MPlayer loads the file without showing it.
+std::optional<std::string> SubtitleLoadCommand(std::string_view name);
+std::string SubtitleVisibilityCommand(bool visible);  // "sub_visibility 1" or "sub_visibility 0"
+std::string SubtitleDelayCommand(float seconds);      // "sub_delay %.3f 1" (absolute)
+// "pausing_keep seek_chapter N 1": absolute; a paused player seeks at once and stays paused
+// ("pausing_keep_force seek_chapter" would wait until playback goes on).
+std::string ChapterSeekCommand(std::int32_t index);
+// One frame forward, then paused, whether it played or was paused ("pausing_keep_force frame_step"
+// does nothing while paused). A time query written right after it answers the new frame's time.
+inline constexpr std::string_view kFrameStepCommand = "pausing_keep frame_step";
+std::string StreamQueryCommand(StreamQuery query);  // "get_property PROPERTY"
 inline constexpr std::string_view kPauseCommand = "pause";
 inline constexpr std::string_view kScreenshotCommand = "screenshot 0";
 // A relative seek by 0 that keeps a paused player paused: with "-vo x11" MPlayer draws nothing while

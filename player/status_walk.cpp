@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -21,6 +24,13 @@ void BeginOpen(PlaybackStatus& status, std::string_view name) {
   status.StaleTimeAnswers = 0;
   status.VolumeQueriesUnanswered = 0;
   status.PauseQueriesUnanswered = 0;
+  status.Streams = {};
+  status.Choices = {};
+  status.StreamQueriesUnanswered = {};
+  status.PendingSubtitleLoads.clear();
+  status.StreamLinesOpen = true;
+  status.OpeningSubtitleFiles.clear();
+  status.LoadedSubtitleId.reset();
 }
 
 void TimeQuerySent(PlaybackStatus& status) {
@@ -38,6 +48,116 @@ bool TakeVolumeFailure(PlaybackStatus& status, bool playbackLoopReached) {
   status.Volume = 0;
   status.VolumeQueryPending = false;
   return true;
+}
+
+void StreamQuerySent(PlaybackStatus& status, StreamQuery query) {
+  ++status.StreamQueriesUnanswered[static_cast<std::size_t>(query)];
+}
+
+void SubtitleLoadSent(PlaybackStatus& status, std::string_view name) { status.PendingSubtitleLoads.emplace_back(name); }
+
+namespace {
+
+// The stream query an answer key answers.
+std::optional<StreamQuery> StreamQueryOf(AnswerKey key) {
+  switch (key) {
+    case AnswerKey::SwitchAudio: return StreamQuery::AudioTrack;
+    case AnswerKey::SubSource: return StreamQuery::SubtitleSource;
+    case AnswerKey::SubFile: return StreamQuery::SubtitleFile;
+    case AnswerKey::SubDemux: return StreamQuery::SubtitleTrack;
+    case AnswerKey::SubVisibility: return StreamQuery::SubtitleVisibility;
+    case AnswerKey::SubDelay: return StreamQuery::SubtitleDelay;
+    default: return std::nullopt;
+  }
+}
+
+// An id, or -1 for none: optional "-" and decimal digits within int32.
+std::optional<std::int32_t> ReadChoiceId(std::string_view text) {
+  std::int32_t value = 0;
+  const char* last = text.data() + text.size();
+  const auto [end, ec] = std::from_chars(text.data(), last, value, 10);
+  if (text.empty() || ec != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+// Sets one choice from an answer's value (lower-cased); an answer MPlayer would not give leaves it
+// unknown. True when it changed.
+bool SetChoice(TStreamChoices& choices, StreamQuery query, std::string_view value) {
+  auto set = [](auto& field, auto read) {
+    if (field == read) return false;
+    field = read;
+    return true;
+  };
+  switch (query) {
+    case StreamQuery::AudioTrack: return set(choices.AudioTrack, ReadChoiceId(value));
+    case StreamQuery::SubtitleSource: return set(choices.SubtitleSource, ReadChoiceId(value));
+    case StreamQuery::SubtitleFile: return set(choices.SubtitleFile, ReadChoiceId(value));
+    case StreamQuery::SubtitleTrack: return set(choices.SubtitleTrack, ReadChoiceId(value));
+    case StreamQuery::SubtitleVisibility: {
+      std::optional<bool> visible;
+      if (value == "yes" || value == "no") visible = value == "yes";
+      return set(choices.SubtitlesVisible, visible);
+    }
+    case StreamQuery::SubtitleDelay: {
+      const double seconds = ReadNumber(value, std::numeric_limits<double>::quiet_NaN());
+      return set(choices.SubtitleDelay, std::isnan(seconds) ? std::optional<float>() : StoreAsFloat(seconds));
+    }
+  }
+  return false;
+}
+
+// Forgets one choice: MPlayer has none for this file.
+bool ForgetChoice(TStreamChoices& choices, StreamQuery query) {
+  auto forget = [](auto& field) { return std::exchange(field, std::nullopt).has_value(); };
+  switch (query) {
+    case StreamQuery::AudioTrack: return forget(choices.AudioTrack);
+    case StreamQuery::SubtitleSource: return forget(choices.SubtitleSource);
+    case StreamQuery::SubtitleFile: return forget(choices.SubtitleFile);
+    case StreamQuery::SubtitleTrack: return forget(choices.SubtitleTrack);
+    case StreamQuery::SubtitleVisibility: return forget(choices.SubtitlesVisible);
+    case StreamQuery::SubtitleDelay: return forget(choices.SubtitleDelay);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> TakeIgnoredSubtitleLoads(PlaybackStatus& status, bool playbackLoopReached) {
+  if (!playbackLoopReached || status.Phase != OpenPhase::Playing || status.VideoInfo.Width > 0) return {};
+  return std::exchange(status.PendingSubtitleLoads, {});
+}
+
+bool StreamQueriesOrLoadsPending(const PlaybackStatus& status) {
+  return !status.PendingSubtitleLoads.empty() ||
+         std::any_of(status.StreamQueriesUnanswered.begin(), status.StreamQueriesUnanswered.end(),
+                     [](std::uint32_t count) { return count > 0; });
+}
+
+StreamErrorLine TakeStreamErrorLine(PlaybackStatus& status, std::string_view line, bool playbackLoopReached,
+                                    const std::array<bool, kStreamQueryKinds>& answered) {
+  StreamErrorLine result;
+  if (!playbackLoopReached) return result;
+  constexpr std::string_view kFailedQuery = "Failed to get value of property '";
+  constexpr std::string_view kRefusedLoad = "Cannot load subtitles '";
+  if (line.starts_with(kFailedQuery) && line.ends_with("'.")) {
+    const std::string_view property = line.substr(kFailedQuery.size(), line.size() - kFailedQuery.size() - 2);
+    for (const StreamQuery query : kStreamQueries) {
+      const auto kind = static_cast<std::size_t>(query);
+      if (property != StreamQueryProperty(query) || status.StreamQueriesUnanswered[kind] == 0) continue;
+      --status.StreamQueriesUnanswered[kind];
+      result.QueryAnswered = true;
+      result.ChoicesChanged = !answered[kind] && ForgetChoice(status.Choices, query);
+    }
+  } else if (line.starts_with(kRefusedLoad) && line.ends_with("'.")) {
+    const std::string_view name = line.substr(kRefusedLoad.size(), line.size() - kRefusedLoad.size() - 2);
+    auto& pending = status.PendingSubtitleLoads;
+    const auto at = std::find(pending.begin(), pending.end(), name);
+    if (at != pending.end()) {
+      result.RefusedLoad = std::move(*at);
+      pending.erase(at);
+    }
+  }
+  return result;
 }
 
 namespace {
@@ -172,6 +292,10 @@ struct ReadShape {
   std::vector<std::size_t> times;    // counted time-position answers, in order
   std::vector<std::size_t> volumes;  // counted volume answers, in order
   std::vector<std::size_t> pauses;   // counted pause answers, in order
+  // counted stream answers, in order, for each StreamQuery
+  std::array<std::vector<std::size_t>, kStreamQueryKinds> streamAnswers;
+  // the lines about streams, and those that MPlayer prints after its track and chapter lines
+  std::vector<std::size_t> streamLines;
 };
 
 // Whether `index` comes after `mark`, or there is no mark.
@@ -179,7 +303,14 @@ bool After(std::size_t index, std::size_t mark) { return mark == kNone || index 
 
 // The answers the control takes: those to its own queries.
 bool IsQueryAnswer(AnswerKey key) {
-  return key == AnswerKey::TimePosition || key == AnswerKey::Volume || key == AnswerKey::Pause;
+  return key == AnswerKey::TimePosition || key == AnswerKey::Volume || key == AnswerKey::Pause ||
+         StreamQueryOf(key).has_value();
+}
+
+// The lines that MPlayer prints while it opens a file after its track and chapter lines, which are not
+// identification lines: the heading of the tags and the folder where it looks for subtitle files.
+bool FollowsStreamLines(std::string_view lowered) {
+  return lowered == "clip info:" || lowered.starts_with("load subtitles in ");
 }
 
 class ReadWalk {
@@ -197,6 +328,7 @@ class ReadWalk {
     } else if (reopened) {
       status_.Phase = OpenPhase::Opening;
     }
+    TakeStreamLines();
     if (!WalkBack()) return result_;
     SettleAnswers();
     if (anyConsumed_) RemoveConsumed(lines_, consumed_);
@@ -234,6 +366,12 @@ class ReadWalk {
     std::vector<std::size_t> answers;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
       Classify(i);
+      if (line_.Kind == LineKind::Answer && line_.Identification &&
+          (OpensFile(line_) || ParseStreamKey(line_.KeyText).Field != StreamField::None)) {
+        shape_.streamLines.push_back(i);
+      } else if (line_.Kind == LineKind::Other && !shape_.nameText[i] && FollowsStreamLines(lowered_)) {
+        shape_.streamLines.push_back(i);
+      }
       if (OpensFile(line_)) {
         shape_.lastOpening = i;
         shape_.firstStart = kNone;
@@ -250,10 +388,17 @@ class ReadWalk {
     std::uint32_t times = status_.TimeQueriesUnanswered;
     std::uint32_t volumes = status_.VolumeQueriesUnanswered;
     std::uint32_t pauses = status_.PauseQueriesUnanswered;
+    std::array<std::uint32_t, kStreamQueryKinds> streams = status_.StreamQueriesUnanswered;
     for (std::size_t i : answers) {
       if (!Playing(i)) continue;
       Classify(i);
-      if (line_.Key == AnswerKey::TimePosition && times > 0) {
+      if (const auto query = StreamQueryOf(line_.Key)) {
+        const auto kind = static_cast<std::size_t>(*query);
+        if (streams[kind] > 0) {
+          --streams[kind];
+          shape_.streamAnswers[kind].push_back(i);
+        }
+      } else if (line_.Key == AnswerKey::TimePosition && times > 0) {
         --times;
         shape_.times.push_back(i);
       } else if (line_.Key == AnswerKey::Volume && volumes > 0) {
@@ -348,7 +493,102 @@ class ReadWalk {
       Classify(*latest);
       status_.Paused = line_.Value == "yes";
     }
+    SettleStreamAnswers();
     SettleTimeAnswers();
+  }
+
+  void SettleStreamAnswers() {
+    for (const StreamQuery query : kStreamQueries) {
+      const auto kind = static_cast<std::size_t>(query);
+      const std::vector<std::size_t>& counted = shape_.streamAnswers[kind];
+      status_.StreamQueriesUnanswered[kind] -= static_cast<std::uint32_t>(counted.size());
+      const auto latest = LatestTakeable(counted);
+      if (!latest) continue;
+      Classify(*latest);
+      result_.StreamAnswers[kind] = true;
+      if (SetChoice(status_.Choices, query, line_.Value)) result_.StreamsChanged = true;
+      for (std::size_t i : counted)
+        if (Takeable(i)) Consume(i);
+    }
+  }
+
+  // The value of the line last classified as it was printed, letter case kept.
+  std::string_view OriginalValue(std::size_t index) const {
+    return std::string_view(lines_[index]).substr(static_cast<std::size_t>(line_.Value.data() - lowered_.data()));
+  }
+
+  void Changed(bool changed) {
+    if (changed) result_.StreamsChanged = true;
+  }
+
+  // The lines about tracks, chapters and subtitle files, in order.
+  void TakeStreamLines() {
+    for (std::size_t i : shape_.streamLines) {
+      Classify(i);
+      const bool identification = line_.Kind == LineKind::Answer;
+      const StreamKey key = identification ? ParseStreamKey(line_.KeyText) : StreamKey{};
+      if (Playing(i)) {
+        // What MPlayer prints of its own while it plays: the subtitle files "sub_load" loaded.
+        if (Takeable(i)) TakeLoadedFile(key, i);
+        continue;
+      }
+      if (!identification) {
+        status_.StreamLinesOpen = false;
+        continue;
+      }
+      switch (key.Field) {
+        case StreamField::FileSubtitleId:
+          status_.StreamLinesOpen = false;
+          if (const auto id = ReadStreamId(line_.Value)) status_.OpeningSubtitleFiles.push_back({*id, {}});
+          break;
+        case StreamField::FileSubtitleName: {
+          status_.StreamLinesOpen = false;
+          std::vector<TSubtitleFile>& files = status_.OpeningSubtitleFiles;
+          if (!files.empty() && files.back().Filename.empty()) files.back().Filename = OriginalValue(i);
+          break;
+        }
+        case StreamField::None: TakeOpeningLine(); break;
+        default:
+          if (status_.StreamLinesOpen) Changed(ApplyStreamLine(status_.Streams, key, OriginalValue(i)));
+          break;
+      }
+    }
+  }
+
+  // A line that MPlayer prints once for each file after its track and chapter lines.
+  void TakeOpeningLine() {
+    status_.StreamLinesOpen = false;
+    if (line_.KeyText.starts_with("clip_info_")) {
+      // Subtitle file lines before the end of the tags came from them.
+      status_.OpeningSubtitleFiles.clear();
+    } else if (line_.KeyText == "filename") {
+      TStreams loaded;
+      for (const TSubtitleFile& file : status_.OpeningSubtitleFiles)
+        if (!file.Filename.empty()) AddSubtitleFile(loaded, file);
+      if (loaded.SubtitleFiles != status_.Streams.SubtitleFiles) {
+        status_.Streams.SubtitleFiles = std::move(loaded.SubtitleFiles);
+        Changed(true);
+      }
+    } else if (line_.KeyText == "chapters") {
+      if (const auto count = ReadStreamId(line_.Value)) Changed(KeepChapters(status_.Streams, *count));
+    }
+  }
+
+  // A subtitle file line printed while playing: "ID_FILE_SUB_ID=" then "ID_FILE_SUB_FILENAME=", for a
+  // file that "sub_load" loaded.
+  void TakeLoadedFile(StreamKey key, std::size_t index) {
+    if (key.Field == StreamField::FileSubtitleId) {
+      status_.LoadedSubtitleId = ReadStreamId(line_.Value);
+      return;
+    }
+    if (key.Field != StreamField::FileSubtitleName || !status_.LoadedSubtitleId) return;
+    TSubtitleFile file{*std::exchange(status_.LoadedSubtitleId, std::nullopt), std::string(OriginalValue(index))};
+    Changed(AddSubtitleFile(status_.Streams, file));
+    std::vector<std::string>& pending = status_.PendingSubtitleLoads;
+    const auto at = std::find(pending.begin(), pending.end(), file.Filename);
+    if (at == pending.end()) return;
+    pending.erase(at);
+    result_.LoadedSubtitleFiles.push_back(std::move(file));
   }
 
   // Counts the time answers against the queries and takes the latest one unless it answers a query

@@ -7,10 +7,14 @@
 // marks where it ends, so a line counts only where MPlayer itself can have printed it (player/README.md).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "player/streams.h"
 
 namespace player {
 
@@ -87,12 +91,27 @@ struct PlaybackStatus {
   MediaProperties AtOpen;
   // The opened file's clip information, by MPlayer's numbers (an entry no line named stays empty).
   std::vector<TClipInfo> ClipInfo;
+  // The file's tracks and chapters, the subtitle files MPlayer loaded, and its answers about them.
+  TStreams Streams;
+  TStreamChoices Choices;
+  // The stream queries sent and not answered yet, one count for each StreamQuery.
+  std::array<std::uint32_t, kStreamQueryKinds> StreamQueriesUnanswered{};
+  // The names given to "sub_load" that MPlayer has neither loaded nor refused yet, in order.
+  std::vector<std::string> PendingSubtitleLoads;
+  // While the file opens: whether its track and chapter lines are still to come (MPlayer prints them
+  // before the tags), and the subtitle files it loads, listed once its properties begin (at
+  // "ID_FILENAME=", after all tags).
+  bool StreamLinesOpen = true;
+  std::vector<TSubtitleFile> OpeningSubtitleFiles;
+  // While playing: the id of the file MPlayer named as loaded, until it prints the file's name.
+  std::optional<std::int32_t> LoadedSubtitleId;
   friend bool operator==(const PlaybackStatus&, const PlaybackStatus&) = default;
 };
 
 // A file begins to open, in a new MPlayer or through "loadfile": its name as MPlayer got it, the
 // identification fields as they are now; no clip information yet. Queries sent before are answered
-// before the file opens, where answers are not taken, so their counts start again.
+// before the file opens, where answers are not taken, so their counts start again. The streams,
+// choices and pending loads of the file before are forgotten.
 void BeginOpen(PlaybackStatus& status, std::string_view name);
 // A query was written to the running player.
 void TimeQuerySent(PlaybackStatus& status);
@@ -101,6 +120,30 @@ void PauseQuerySent(PlaybackStatus& status);
 // MPlayer's line on standard error that it cannot read the volume (no sound output) answers a volume
 // query: true when it counts, and then it is taken (volume 0, the query answered).
 bool TakeVolumeFailure(PlaybackStatus& status, bool playbackLoopReached);
+void StreamQuerySent(PlaybackStatus& status, StreamQuery query);
+// A "sub_load" of `name` was written to the running player.
+void SubtitleLoadSent(PlaybackStatus& status, std::string_view name);
+
+// What one line of standard error said about the streams.
+struct StreamErrorLine {
+  // "Failed to get value of property 'P'." answering a stream query: the query answered, its choice
+  // forgotten (MPlayer has none) unless `answered` says that this poll took an answer of that kind
+  // from standard output, which may be the later one.
+  bool QueryAnswered = false;
+  bool ChoicesChanged = false;
+  // "Cannot load subtitles 'NAME'." for a pending load: the name, no longer pending.
+  std::optional<std::string> RefusedLoad;
+};
+// MPlayer ignores "sub_load" for a file without video and says nothing. Once it plays such a file (its
+// playback loop reached: every property of the file was printed before), the pending loads are taken as
+// refused: their names, no longer pending.
+std::vector<std::string> TakeIgnoredSubtitleLoads(PlaybackStatus& status, bool playbackLoopReached);
+// Whether a stream query or a subtitle load waits for its answer, which standard error may give.
+bool StreamQueriesOrLoadsPending(const PlaybackStatus& status);
+// Lines count like answers: once the playback loop is reached, each against a query or load still
+// pending.
+StreamErrorLine TakeStreamErrorLine(PlaybackStatus& status, std::string_view line, bool playbackLoopReached,
+                                    const std::array<bool, kStreamQueryKinds>& answered);
 
 // What the walk hands back to its caller while it runs.
 class StatusWalkSink {
@@ -129,6 +172,11 @@ struct WalkOptions {
 struct WalkResult {
   bool Started = false;  // MPlayer's "starting playback..." seen while OnPlay is assigned
   bool Abandoned = false;
+  bool StreamsChanged = false;  // a list of Streams or a value of Choices changed
+  // The kinds of stream answers taken from this read.
+  std::array<bool, kStreamQueryKinds> StreamAnswers{};
+  // The files of pending loads that MPlayer loaded in this read, in order.
+  std::vector<TSubtitleFile> LoadedSubtitleFiles;
 };
 
 // Walks `lines` (as read, not lower-cased), an unbroken piece of MPlayer's output that follows the
@@ -153,7 +201,15 @@ struct WalkResult {
 //   unanswered; extra answers are text. The value of a counted answer is taken only once the playback
 //   loop is reached and after the read's last start line: the latest of the read (time position:
 //   unless every one of the read answers a query sent before the latest position write, and only with
-//   OnPlaying assigned and its own query pending). Taken time and volume answers are removed.
+//   OnPlaying assigned and its own query pending). Taken time, volume and stream answers are removed.
+// - Track and chapter lines ("ID_AUDIO_ID=", "ID_AID_N_LANG=", "ID_SUBTITLE_ID=", "ID_CHAPTER_N_START=",
+//   ...) while opening, in order, until the first line that MPlayer prints after them: "Clip info:"
+//   (before the tags), "ID_CLIP_INFO_...", "Load subtitles in ...", "ID_FILE_SUB_...", or a line of the
+//   file's properties. So no tag can add one. "ID_CHAPTERS=N" keeps the chapters below N.
+// - Subtitle file lines ("ID_FILE_SUB_ID=", "ID_FILE_SUB_FILENAME=") while opening are gathered after
+//   the last "ID_CLIP_INFO_..." line (the tags' end) and listed at "ID_FILENAME="; while playing, where
+//   an answer could be taken, each is a file loaded by "sub_load", listed at once (a pending load of
+//   that name is then done: LoadedSubtitleFiles).
 // - Screenshot lines where an answer could be taken: sink.Screenshot for each, latest first; they and
 //   "sending vfctrl_screenshot!" are removed. Finish stops the walk over identification and screenshot
 //   lines (answers are settled for the whole read) and still removes the consumed lines; Abandon

@@ -19,6 +19,17 @@
 #              "Zoë & Co".
 #   tone.mp3   20 s of a 440 Hz tone, no picture, no tags.
 #   cover.flac tagged.flac with a 120x120 cover picture embedded in it.
+#   tracks.mkv 8 s, 160x120 at 10 fps, MPEG-4 with a keyframe every second, two Vorbis tracks (440 Hz
+#              "fra" "Dialogues", 880 Hz "eng" "Commentary") and two subtitle tracks ("fre" "Français",
+#              "eng" "English"); the French one is the default.
+#   subbed.avi 8 s like tracks.mkv without sound, with subbed.srt beside it, which MPlayer loads by itself.
+#   accents-latin1.srt, accents-utf8.srt
+#              the same French line in Latin-1 and in UTF-8 (names that hold no clip's name, so that
+#              MPlayer loads them with no clip by itself).
+#   chapters3.mkv
+#              6 s like tracks.mkv with one 440 Hz track and three chapters, "Ouverture" at 0 s, "Milieu"
+#              at 2 s and "Finale" at 4 s, each starting on a keyframe.
+#   Each subtitle begins at 0.5 s or later: with -vo x11, MPlayer 1.5 does not draw one that begins at 0.
 # ffmpeg's test picture changes in every frame, so two moments of playback never look alike.
 # Clips are made, not kept in the repository: they are binary and ffmpeg makes them in well under a second.
 set -euo pipefail
@@ -102,3 +113,65 @@ tmp="$out/cover.part.flac"
   -map 0 -map 1 -c:a copy -c:v png -disposition:v attached_pic "$tmp"
 rm -f "$cover"
 mv -f "$tmp" "$out/cover.flac"
+
+# Texts that ffmpeg reads (subtitles, chapters) are written into a folder of their own: MPlayer would
+# take any file beside a clip whose name holds the clip's name for a subtitle file.
+texts=$(mktemp -d)
+trap 'rm -rf "$texts"' EXIT
+srt() {  # srt FILE "START END TEXT" ...
+  local file=$1 n=0
+  shift
+  : > "$file"
+  for cue in "$@"; do
+    n=$((n + 1))
+    printf '%d\n%s --> %s\n%s\n\n' "$n" "${cue%% *}" "$(cut -d' ' -f2 <<< "$cue")" "$(cut -d' ' -f3- <<< "$cue")" >> "$file"
+  done
+}
+srt "$texts/fr.srt" "00:00:00,500 00:00:04,000 Premier sous-titre" "00:00:04,000 00:00:08,000 Deuxième réplique"
+srt "$texts/en.srt" "00:00:00,500 00:00:04,000 First subtitle" "00:00:04,000 00:00:08,000 Second line"
+tmp="$out/tracks.part.mkv"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i testsrc=size=160x120:rate=10:duration=8 \
+  -f lavfi -i sine=frequency=440:duration=8 -f lavfi -i sine=frequency=880:duration=8 \
+  -i "$texts/fr.srt" -i "$texts/en.srt" \
+  -map 0:v -map 1:a -map 2:a -map 3:s -map 4:s -c:v mpeg4 -q:v 8 -g 10 -c:a libvorbis -c:s srt \
+  -metadata:s:a:0 language=fra -metadata:s:a:0 title=Dialogues \
+  -metadata:s:a:1 language=eng -metadata:s:a:1 title=Commentary \
+  -metadata:s:s:0 language=fre -metadata:s:s:0 title=Français \
+  -metadata:s:s:1 language=eng -metadata:s:s:1 title=English \
+  -disposition:s:0 default -disposition:s:1 0 "$tmp"
+mv -f "$tmp" "$out/tracks.mkv"
+
+tmp="$out/subbed.part.avi"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i testsrc=size=160x120:rate=10:duration=8 -c:v mpeg4 -q:v 8 -g 10 -an "$tmp"
+srt "$out/subbed.srt" "00:00:00,500 00:00:08,000 Texte du fichier voisin"
+mv -f "$tmp" "$out/subbed.avi"
+
+srt "$out/accents-utf8.srt" "00:00:00,500 00:00:08,000 Été à Noël, ça déçoit"
+iconv -f UTF-8 -t ISO-8859-1 "$out/accents-utf8.srt" > "$texts/latin1.srt"
+mv -f "$texts/latin1.srt" "$out/accents-latin1.srt"
+
+cat > "$texts/chapters.txt" <<'CHAPTERS'
+;FFMETADATA1
+[CHAPTER]
+TIMEBASE=1/1000
+START=0
+END=2000
+title=Ouverture
+[CHAPTER]
+TIMEBASE=1/1000
+START=2000
+END=4000
+title=Milieu
+[CHAPTER]
+TIMEBASE=1/1000
+START=4000
+END=6000
+title=Finale
+CHAPTERS
+tmp="$out/chapters3.part.mkv"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i testsrc=size=160x120:rate=10:duration=6 -f lavfi -i sine=frequency=440:duration=6 \
+  -i "$texts/chapters.txt" -map 0:v -map 1:a -map_chapters 2 -c:v mpeg4 -q:v 8 -g 10 -c:a libvorbis "$tmp"
+mv -f "$tmp" "$out/chapters3.mkv"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Records what the real MPlayer prints when it is driven like the player control.
 
-    scripts/with-xvfb.sh python3 tests/data/record_transcript.py SCENARIO MEDIA OUTPUT_DIRECTORY [SECONDS]
+    scripts/with-xvfb.sh python3 tests/data/record_transcript.py SCENARIO MEDIA OUTPUT_DIRECTORY [SECONDS [T=COMMAND ...]]
 
 MPlayer is started with the control's argument list (-slave -quiet -identify -volume 150 -vf screenshot -wid
 <a realized 400x300 X window> -vo x11 -zoom -fs -ao null MEDIA), stdin, stdout and stderr as three pipes and no
@@ -9,6 +9,10 @@ shell. The commands are written as the control writes them: a time, a volume and
 start (so that they wait in MPlayer's input while it opens the file), then the poll's time query every 0.5 s,
 and pause, resume and a volume change with their queries. MPlayer plays MEDIA to its end, or is sent "quit"
 after SECONDS (default 30).
+
+T=COMMAND arguments replace the pause, resume and volume change: each COMMAND is written as it is T seconds
+after the first "Starting playback..." line, in the order given (several with the same T go in one write).
+The poll's time query is left out while the player is paused ("pause" toggles, "frame_step" pauses).
 
 Writes OUTPUT_DIRECTORY/SCENARIO.log, .stdout.raw and .stderr.raw in the format of tests/data/mplayer/: one
 row per read() of stdout (OUT) or stderr (ERR), one per command written (SEND), the process's end (EXIT), and
@@ -48,10 +52,11 @@ def realized_window():
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
+    if len(sys.argv) < 4:
         sys.exit(__doc__)
     scenario, media, out_dir = sys.argv[1:4]
-    limit = float(sys.argv[4]) if len(sys.argv) == 5 else 30.0
+    limit = float(sys.argv[4]) if len(sys.argv) >= 5 else 30.0
+    given = [(float(arg.split("=", 1)[0]), arg.split("=", 1)[1]) for arg in sys.argv[5:]]
     _x11, _display, window = realized_window()
     argv = ["/usr/bin/mplayer", "-slave", "-quiet", "-identify", "-volume", "150", "-vf", "screenshot",
             "-wid", str(window), "-vo", "x11", "-zoom", "-fs", "-ao", "null", media]
@@ -81,8 +86,8 @@ def main():
             stdin_waiting[0] = waiting
             rows.append("%8.3f %-6s%5d" % (now(), "STDIN", waiting))
 
-    def send(command):
-        data = (command + "\n").encode()
+    def send(*commands):
+        data = "".join(command + "\n" for command in commands).encode()
         try:
             os.write(child.stdin.fileno(), data)
         except BrokenPipeError:
@@ -98,9 +103,9 @@ def main():
     send("pausing_keep_force get_property pause")
     # Relative to the first "Starting playback..." line (one from a tag or name too: it only paces the
     # script): pause, resume, a volume change, each followed by its query.
-    script = [(1.0, "pause"), (1.1, "pausing_keep_force get_property pause"), (2.0, "pause"),
-              (2.1, "pausing_keep_force get_property pause"), (2.5, "pausing_keep_force volume 80 1"),
-              (2.6, "pausing_keep_force get_property volume")]
+    script = given or [(1.0, "pause"), (1.1, "pausing_keep_force get_property pause"), (2.0, "pause"),
+                       (2.1, "pausing_keep_force get_property pause"), (2.5, "pausing_keep_force volume 80 1"),
+                       (2.6, "pausing_keep_force get_property volume")]
     started_at = None
     paused = False
     next_poll = 0.5
@@ -121,11 +126,17 @@ def main():
                 started_at = now()
         look_at_stdin()
         t = now()
-        while started_at is not None and script and t >= started_at + script[0][0]:
-            command = script.pop(0)[1]
+        batch = []
+        while started_at is not None and script and t >= started_at + script[0][0] and \
+                (not batch or script[0][0] == batch[0][0]):
+            batch.append(script.pop(0))
+        for _, command in batch:
             if command == "pause":
                 paused = not paused
-            send(command)
+            elif command.endswith("frame_step"):
+                paused = True
+        if batch:
+            send(*[command for _, command in batch])
         # The poll: a 250 ms tick that asks for the position when more than 0.5 s have passed.
         if t >= next_poll:
             if not paused:

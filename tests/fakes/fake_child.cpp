@@ -22,6 +22,8 @@
 //   --reply SUFFIX TEXT print TEXT and a line feed on stdout for each stdin line ending in SUFFIX; a TEXT
 //                       that is MPlayer's exit line ("ID_EXIT=...") ends the fake with 0 right after, as
 //                       MPlayer exits right after printing it
+//   --reply-stderr SUFFIX TEXT
+//                       as --reply, on stderr (where MPlayer says that a query failed or a file was refused)
 //   --volume-answers N  answer each "get_property volume" with the last volume set ("volume V 1") plus N,
 //                       as MPlayer does through a mixer that rounds (PulseAudio answers 94 for 95); no
 //                       answer before a volume is set
@@ -195,7 +197,12 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 struct TStdinRules {
   bool echo = false;
   int recordFd = -1;
-  std::vector<std::pair<std::string, std::string>> replies;
+  struct TReply {
+    std::string suffix;
+    std::string text;
+    int fd;  // 1 or 2
+  };
+  std::vector<TReply> replies;
   std::string quitWord;
   bool volumeAnswers = false;
   int volumeOffset = 0;
@@ -219,10 +226,10 @@ void TakeLine(TStdinRules& rules, std::string_view line) {
   if (rules.echo) WriteAll(1, std::string(line) + "\n");
   std::string_view bare = line;
   if (EndsWith(bare, "\r")) bare.remove_suffix(1);
-  for (const auto& [suffix, text] : rules.replies) {
+  for (const auto& [suffix, text, fd] : rules.replies) {
     if (!EndsWith(bare, suffix)) continue;
-    WriteAll(1, text + "\n");
-    if (text.starts_with("ID_EXIT=")) _exit(0);
+    WriteAll(fd, text + "\n");
+    if (fd == 1 && text.starts_with("ID_EXIT=")) _exit(0);
   }
   if (rules.volumeAnswers) {
     if (const int volume = VolumeSetBy(bare); volume >= 0) rules.volumeSet = volume;
@@ -325,9 +332,9 @@ int main(int argc, char** argv) {
       rules.echo = true;
     } else if (option == "--record") {
       rules.recordFd = OpenOrDie(value(), O_APPEND);
-    } else if (option == "--reply") {
+    } else if (option == "--reply" || option == "--reply-stderr") {
       std::string suffix = value();
-      rules.replies.emplace_back(std::move(suffix), value());
+      rules.replies.push_back({std::move(suffix), value(), option == "--reply" ? 1 : 2});
     } else if (option == "--volume-answers") {
       rules.volumeAnswers = true;
       rules.volumeOffset = ParseNumberOrDie<int>(value());

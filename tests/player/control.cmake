@@ -8,6 +8,7 @@ add_executable(control_test
   ${CMAKE_CURRENT_LIST_DIR}/control_commands_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_replay_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_tick_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/control_streams_test.cpp
 )
 target_link_libraries(control_test PRIVATE vidmora_player vidmora_gtk_test_main)
 target_compile_definitions(control_test PRIVATE

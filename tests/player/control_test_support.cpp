@@ -98,6 +98,18 @@ void ControlTest::RecordEvents() {
   };
 }
 
+void ControlTest::RecordStreamEvents() {
+  sender_ = Control;
+  Control->OnStreamsChange = [this](toolkit::TObject* sender) {
+    EXPECT_EQ(sender, static_cast<toolkit::TObject*>(sender_));
+    Events.push_back("streams");
+  };
+  Control->OnSubtitleLoad = [this](toolkit::TObject* sender, const std::string& file, bool loaded) {
+    EXPECT_EQ(sender, static_cast<toolkit::TObject*>(sender_));
+    Events.push_back("load " + file + (loaded ? " yes" : " no"));
+  };
+}
+
 void ControlTest::MarkTicks() {
   toolkit::TTimer* timer = Control->PollTimer();
   timer->OnTimer = [this, tick = timer->OnTimer](toolkit::TObject* sender) {

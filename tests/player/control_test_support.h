@@ -53,6 +53,8 @@ class ControlTest : public ::testing::Test {
   // Binds every event to a handler that appends "grab <file>", "feedback", "error", "play",
   // "playing <position>" or "stop" to Events, keeping copies of the lists handed over.
   void RecordEvents();
+  // Binds OnStreamsChange and OnSubtitleLoad, which append "streams" and "load <file> yes|no" to Events.
+  void RecordStreamEvents();
   // Appends "tick" to Events at the start of every tick of the control's poll timer.
   void MarkTicks();
   // Events split at the "tick" marks (the events before the first tick form no group).

@@ -29,7 +29,8 @@ std::vector<std::string> Kinds(const std::vector<std::string>& events) {
 enum class TAction { Stop, Restart, Destroy };
 
 struct THandlerCase {
-  std::string handler;  // the event whose handler acts: "grab", "feedback", "error", "play" or "playing"
+  // the event whose handler acts: "grab", "feedback", "error", "streams", "load", "play" or "playing"
+  std::string handler;
   TAction action;
 };
 
@@ -53,6 +54,12 @@ class ControlTickHandler : public ControlTest, public ::testing::WithParamInterf
       };
     } else if (event == "error") {
       c.OnError = [act, record = c.OnError](toolkit::TObject* s, toolkit::TStringList& l) { record(s, l), act(); };
+    } else if (event == "streams") {
+      c.OnStreamsChange = [act, record = c.OnStreamsChange](toolkit::TObject* s) { record(s), act(); };
+    } else if (event == "load") {
+      c.OnSubtitleLoad = [act, record = c.OnSubtitleLoad](toolkit::TObject* s, const std::string& f, bool l) {
+        record(s, f, l), act();
+      };
     } else if (event == "play") {
       c.OnPlay = [act, record = c.OnPlay](toolkit::TObject* s) { record(s), act(); };
     } else if (event == "playing") {
@@ -68,15 +75,19 @@ TEST_P(ControlTickHandler, NoLaterEventOfThatTick) {
   std::ofstream(shots + "/shot0001.png") << "png";
   Control->SetImagePath(shots);
   RecordEvents();
+  RecordStreamEvents();
   const std::string screenshot = "*** screenshot 'shot0001.png' ***";
-  // As MPlayer does once it plays: the start line, then the screenshot line for the command it took.
+  // As MPlayer does once it plays: the start line, then the screenshot line and the subtitle file loaded
+  // for the commands it took.
   PlayFake("--stderr oops --reply \"screenshot 0\" \"Starting playback...\" --reply \"screenshot 0\" \"" + screenshot +
-           "\" " + RecordOption());
+           "\" --reply \"screenshot 0\" ID_FILE_SUB_ID=0 --reply \"screenshot 0\" ID_FILE_SUB_FILENAME=/s/x.srt " +
+           RecordOption());
   // The tick that matters runs on the control's timer once all of the output is there.
   Control->PollTimer()->SetEnabled(false);
+  ASSERT_TRUE(Control->LoadSubtitleFile("/s/x.srt"));
   Control->GrabImage();
   ASSERT_TRUE(WaitUntil([&] {
-    return Control->PlayerProcess()->OutputAvailable() >= screenshot.size() + 1 + 21 &&
+    return Control->PlayerProcess()->OutputAvailable() >= 21 + screenshot.size() + 1 + 17 + 30 &&
            Control->PlayerProcess()->StderrAvailable() >= 5;
   }));
   Events.clear();
@@ -105,7 +116,7 @@ TEST_P(ControlTickHandler, NoLaterEventOfThatTick) {
   ASSERT_TRUE(WaitUntil([&] { return CountEvents("stop") > 0; }));
 
   std::vector<std::string> expected;
-  for (const char* event : {"grab", "feedback", "error", "play", "playing"}) {
+  for (const char* event : {"grab", "feedback", "error", "streams", "load", "play", "playing"}) {
     expected.push_back(event);
     if (event == c.handler) break;
   }
@@ -143,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                       THandlerCase{"playing", TAction::Stop}, THandlerCase{"grab", TAction::Destroy},
                       THandlerCase{"feedback", TAction::Destroy}, THandlerCase{"error", TAction::Destroy},
                       THandlerCase{"play", TAction::Destroy}, THandlerCase{"playing", TAction::Destroy},
-                      THandlerCase{"grab", TAction::Restart}, THandlerCase{"feedback", TAction::Restart}),
+                      THandlerCase{"grab", TAction::Restart}, THandlerCase{"feedback", TAction::Restart},
+                      THandlerCase{"streams", TAction::Stop}, THandlerCase{"load", TAction::Stop},
+                      THandlerCase{"streams", TAction::Destroy}, THandlerCase{"load", TAction::Destroy},
+                      THandlerCase{"load", TAction::Restart}),
     [](const auto& test_param) { return CaseName(test_param.param); });
 
 using ControlTick = ControlTest;

@@ -1,11 +1,13 @@
 // Every input kept in tests/data/fuzz-regressions/ goes through the line grammar again, and as the value
-// of a tag in a recorded run; each one once crashed them or broke one of the checks in
-// fuzz/line_grammar_input.cpp and fuzz/tag_value_input.cpp (which abort on failure).
+// of a tag and the title of a track in recorded runs; each one once crashed them or broke one of the checks
+// in fuzz/line_grammar_input.cpp, fuzz/tag_value_input.cpp and fuzz/stream_title_input.cpp (which abort on
+// failure), or is a seed the fuzzer starts from.
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "fuzz/line_grammar_input.h"
+#include "fuzz/stream_title_input.h"
 #include "fuzz/tag_value_input.h"
 #include "tests/support/file_read.h"
 
@@ -17,6 +19,7 @@ TEST(FuzzRegressions, KeptInputsRunThroughTheGrammar) {
     const std::string input = testsupport::ReadFile(entry.path().string());
     fuzz::RunLineGrammar(input);
     fuzz::RunTagValue(input);
+    fuzz::RunStreamTitle(input);
     ++replayed;
   }
   EXPECT_GT(replayed, 0u) << "no regression input found";

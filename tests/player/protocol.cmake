@@ -7,6 +7,7 @@ add_executable(protocol_test
   ${CMAKE_CURRENT_LIST_DIR}/protocol_output_lines_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/protocol_slave_commands_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/protocol_status_walk_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/protocol_streams_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/protocol_transcript_replay_test.cpp
 )
 target_link_libraries(protocol_test PRIVATE vidmora_protocol vidmora_test_base GTest::gtest_main)

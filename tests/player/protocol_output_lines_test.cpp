@@ -92,7 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Answer("id_audio_nch=2", AnswerKey::AudioNch, "audio_nch", "2"),
                     Answer("id_audio_format=85", AnswerKey::AudioFormat, "audio_format", "85"),
                     Answer("id_audio_codec=mpg123", AnswerKey::AudioCodec, "audio_codec", "mpg123"),
-                    Answer("id_audio_bitrate=128000", AnswerKey::AudioBitrate, "audio_bitrate", "128000")));
+                    Answer("id_audio_bitrate=128000", AnswerKey::AudioBitrate, "audio_bitrate", "128000"),
+                    Answer("ans_switch_audio=1", AnswerKey::SwitchAudio, "switch_audio", "1"),
+                    Answer("ans_sub_source=-1", AnswerKey::SubSource, "sub_source", "-1"),
+                    Answer("ans_sub_file=0", AnswerKey::SubFile, "sub_file", "0"),
+                    Answer("ans_sub_demux=1", AnswerKey::SubDemux, "sub_demux", "1"),
+                    Answer("ans_sub_visibility=no", AnswerKey::SubVisibility, "sub_visibility", "no"),
+                    Answer("ans_sub_delay=0.300000", AnswerKey::SubDelay, "sub_delay", "0.300000")));
 
 INSTANTIATE_TEST_SUITE_P(
     AnswerShapes, ClassifyLineTest,

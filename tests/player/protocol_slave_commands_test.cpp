@@ -4,6 +4,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "player/slave_commands.h"
 
@@ -108,6 +110,43 @@ TEST(CommandTextTest, NumbersAreWrittenAsMPlayerReadsThem) {
   EXPECT_EQ(player::SeekCommand(12.3456f), "pausing_keep seek 12.346 2");
   EXPECT_EQ(player::SeekCommand(2.0f), "pausing_keep seek 2.000 2");
   EXPECT_EQ(player::RelativeSeekCommand(-1.0f), "pausing_keep seek -1.000 0");
+}
+
+TEST(SubtitleLoadCommandTest, QuotesTheNameAsLoadfileAndRefusesLineEndsAndNothing) {
+  // Each name was loaded by MPlayer 1.5 written so (tests/data/protocol/tracks_mkv_aonull.log and by hand).
+  EXPECT_EQ(player::SubtitleLoadCommand("/s/accents-latin1.srt"),
+            std::optional<std::string>("sub_load /s/accents-latin1.srt"));
+  EXPECT_EQ(player::SubtitleLoadCommand("/s/a \"q\" b.srt"),
+            std::optional<std::string>("sub_load \"/s/a \\\"q\\\" b.srt\""));
+  EXPECT_EQ(player::SubtitleLoadCommand("/s/'lead.srt"), std::optional<std::string>("sub_load /s/'lead.srt"));
+  EXPECT_EQ(player::SubtitleLoadCommand("/s dir/back\\"), std::optional<std::string>("sub_load /s\\ dir/back\\\\"));
+  for (const char* name : {"", "a\nb.srt", "a\rb.srt", "/s/x.srt\n", "\r"})
+    EXPECT_EQ(player::SubtitleLoadCommand(name), std::nullopt) << "'" << Visible(name) << "'";
+}
+
+TEST(CommandTextTest, StreamCommandsAndQueries) {
+  EXPECT_EQ(player::AudioTrackCommand(1), "switch_audio 1");
+  EXPECT_EQ(player::SubtitleTrackCommand(0), "sub_demux 0");
+  EXPECT_EQ(player::SubtitleFileCommand(12), "sub_file 12");
+  EXPECT_EQ(player::CommandLineFor(player::kSubtitlesOffCommand), "pausing_keep_force sub_source -1\n");
+  EXPECT_EQ(player::SubtitleVisibilityCommand(false), "sub_visibility 0");
+  EXPECT_EQ(player::SubtitleVisibilityCommand(true), "sub_visibility 1");
+  EXPECT_EQ(player::SubtitleDelayCommand(0.3f), "sub_delay 0.300 1");
+  EXPECT_EQ(player::SubtitleDelayCommand(-1.25f), "sub_delay -1.250 1");
+  EXPECT_EQ(player::SubtitleDelayCommand(-0.0001f), "sub_delay 0.000 1");
+  // Both seek and step keep a paused player paused, and act at once while paused.
+  EXPECT_EQ(player::CommandLineFor(player::ChapterSeekCommand(2)), "pausing_keep seek_chapter 2 1\n");
+  EXPECT_EQ(player::CommandLineFor(player::kFrameStepCommand), "pausing_keep frame_step\n");
+  using player::StreamQuery;
+  const std::vector<std::pair<StreamQuery, std::string>> queries{
+      {StreamQuery::AudioTrack, "get_property switch_audio"},
+      {StreamQuery::SubtitleSource, "get_property sub_source"},
+      {StreamQuery::SubtitleFile, "get_property sub_file"},
+      {StreamQuery::SubtitleTrack, "get_property sub_demux"},
+      {StreamQuery::SubtitleVisibility, "get_property sub_visibility"},
+      {StreamQuery::SubtitleDelay, "get_property sub_delay"}};
+  ASSERT_EQ(queries.size(), player::kStreamQueryKinds);
+  for (const auto& [query, text] : queries) EXPECT_EQ(player::StreamQueryCommand(query), text);
 }
 
 TEST(CommandTextTest, FixedCommandsGetTheirLines) {

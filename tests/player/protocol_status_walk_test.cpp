@@ -2,8 +2,11 @@
 // which lines it removes, and what it asks of the control through the sink.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <deque>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -25,7 +28,17 @@ void PrintTo(const PlaybackStatus& s, std::ostream* os) {
       << s.AudioInfo.Codec << "' '" << s.AudioInfo.Format << "' br=" << s.AudioInfo.Bitrate
       << " nch=" << s.AudioInfo.Channels << " rate=" << s.AudioInfo.SampleRate << "} ClipInfo={";
   for (const TClipInfo& entry : s.ClipInfo) *os << "'" << entry.Name << "'='" << entry.Value << "' ";
-  *os << "}}";
+  *os << "}";
+  *os << " audio tracks=" << s.Streams.AudioTracks.size() << " subtitle tracks=" << s.Streams.SubtitleTracks.size()
+      << " subtitle files=" << s.Streams.SubtitleFiles.size() << " chapters=" << s.Streams.Chapters.size()
+      << " stream lines open=" << s.StreamLinesOpen << " opening files=" << s.OpeningSubtitleFiles.size()
+      << " pending loads=" << s.PendingSubtitleLoads.size() << " stream queries={";
+  for (const std::uint32_t count : s.StreamQueriesUnanswered) *os << count << " ";
+  const player::TStreamChoices& c = s.Choices;
+  *os << "} audio=" << c.AudioTrack.value_or(-99) << " source=" << c.SubtitleSource.value_or(-99)
+      << " file=" << c.SubtitleFile.value_or(-99) << " track=" << c.SubtitleTrack.value_or(-99)
+      << " visible=" << (c.SubtitlesVisible ? (*c.SubtitlesVisible ? "yes" : "no") : "?")
+      << " delay=" << c.SubtitleDelay.value_or(-99.0f) << "}}";
 }
 
 }  // namespace player
@@ -84,6 +97,8 @@ void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 void Nothing(PlaybackStatus&) {}
 void Playing(PlaybackStatus& s) { s.Phase = player::OpenPhase::Playing; }
+// A line that MPlayer prints after the file's track and chapter lines came: none of those counts now.
+void StreamLinesOver(PlaybackStatus& s) { s.StreamLinesOpen = false; }
 // MPlayer plays; one time query is unanswered.
 void PlayingWithTimeQuery(PlaybackStatus& s) {
   Playing(s);
@@ -130,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.StartTime = 0.5f;
                    s.Duration = 5.04f;
                    Playing(s);
+                   StreamLinesOver(s);
                  },
                  kIdentification,
                  {},
@@ -150,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](PlaybackStatus& s) {
                    s.VideoInfo.Codec = "ffh264";
                    s.VideoInfo.Format = "h264";
+                   StreamLinesOver(s);
                  },
                  {"id_Video_Codec=FFH264", "Id_VIDEO_format=H264"}},
         WalkCase{"AnswerKeysInAnyLetterCase",
@@ -348,6 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
               s.VideoInfo.Fps = 0.0f;
               s.VideoInfo.Width = 0;
               s.AudioInfo.Bitrate = 0.0f;
+              StreamLinesOver(s);
             },
             {"ID_LENGTH=", "ID_START_TIME=abc", "ID_VIDEO_FPS=25,000", "ID_VIDEO_WIDTH=32o", "ID_AUDIO_BITRATE=12.5"}},
         WalkCase{"PauseAnswerLatestWins",
@@ -522,6 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
                  QueriesUnanswered,
                  // Each value up to its first line end: where it ends cannot be told.
                  [](PlaybackStatus& s) {
+                   StreamLinesOver(s);
                    s.ClipInfo = {{"Artist", ""}, {"Title", "x"}};
                  },
                  Cut({"Clip info:", " Artist: \nANS_pause=yes\nANS_volume=0", "ID_CLIP_INFO_NAME0=Artist",
@@ -537,6 +556,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "ID_CLIP_INFO_VALUE0=\nStarting playback...\nANS_TIME_POSITION=99.0", "ID_CLIP_INFO_N=1"}),
                  QueriesUnanswered,
                  [](PlaybackStatus& s) {
+                   StreamLinesOver(s);
                    s.ClipInfo = {{"Comments", ""}};
                  },
                  Cut({" Comments: \nStarting playback...\nANS_TIME_POSITION=99.0", "ID_CLIP_INFO_NAME0=Comments",
@@ -552,7 +572,7 @@ INSTANTIATE_TEST_SUITE_P(
                    player::BeginOpen(s, kForgedName);
                    QueriesUnanswered(s);
                  },
-                 Nothing,
+                 StreamLinesOver,
                  Cut({"Playing " + kForgedName + ".", "Load subtitles in /v/odd\nStarting playback...\nANS_volume=0/",
                       "ID_FILENAME=" + kForgedName}),
                  {},
@@ -570,6 +590,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.TimeQueriesUnanswered = s.VolumeQueriesUnanswered = s.PauseQueriesUnanswered = 0;
                    s.TimeQueryPending = s.VolumeQueryPending = false;
                    s.LastTimeAnswer = "0.0";
+                   StreamLinesOver(s);
                  },
                  {"Starting playback...", "ANS_pause=yes", "ID_FILENAME=/v/clip.avi", "ID_LENGTH=5.04",
                   "Starting playback...", "ANS_pause=no"},
@@ -628,6 +649,7 @@ INSTANTIATE_TEST_SUITE_P(
                    s.AudioInfo.SampleRate = 0;
                    s.AudioInfo.Channels = 0;
                    s.Duration = 5.04f;
+                   StreamLinesOver(s);
                  },
                  Cut({" Title: x\nID_VIDEO_WIDTH=1920\nID_AUDIO_CODEC=evil\nID_LENGTH=999\nID_AUDIO_RATE=1",
                       "ID_CLIP_INFO_NAME0=Title", "ID_CLIP_INFO_N=1", "ID_FILENAME=/v/a.mp3", "ID_DEMUXER=audio",
@@ -758,7 +780,326 @@ TEST(WalkOutputLinesTest, IdentificationFromAnEarlierReadGoesBackAtTheFilesOwnPr
   player::WalkOutputLines(own, status, kOpening, sink);
   PlaybackStatus expected = launched;
   expected.Duration = 5.04f;
+  StreamLinesOver(expected);
   EXPECT_EQ(status, expected);
 }
+
+// ---- Streams ----
+// The lines of the real MPlayer about a file's tracks, chapters and subtitle files (tests/data/protocol/
+// tracks_mkv_aonull.log and chapters_mkv_aonull.log), in the order it prints them while it opens a file.
+
+namespace streams {
+
+using player::StreamQuery;
+using player::TChapter;
+using player::TSubtitleFile;
+using player::TTrack;
+
+const Lines kChapterLines = {
+    "ID_CHAPTER_ID=0", "ID_CHAPTER_0_START=0",    "ID_CHAPTER_0_END=2000", "ID_CHAPTER_0_NAME=Ouverture",
+    "ID_CHAPTER_ID=1", "ID_CHAPTER_1_START=2000", "ID_CHAPTER_1_END=4000", "ID_CHAPTER_1_NAME=Milieu"};
+const Lines kTrackLines = {"ID_VIDEO_ID=0",
+                           "[lavf] stream 0: video (mpeg4), -vid 0",
+                           "ID_AUDIO_ID=0",
+                           "ID_AID_0_LANG=fra",
+                           "ID_AID_0_NAME=Dialogues",
+                           "[lavf] stream 1: audio (vorbis), -aid 0, -alang fra, Dialogues",
+                           "ID_AUDIO_ID=1",
+                           "ID_AID_1_LANG=eng",
+                           "ID_AID_1_NAME=Commentary",
+                           "[lavf] stream 2: audio (vorbis), -aid 1, -alang eng, Commentary",
+                           "ID_SUBTITLE_ID=0",
+                           "ID_SID_0_LANG=fre",
+                           "ID_SID_0_NAME=Français",
+                           "[lavf] stream 3: subtitle (srt), -sid 0, -slang fre, Français",
+                           "ID_VIDEO_CODEC=ffodivx"};
+// The tags, then the subtitle files, then the file's own properties.
+const Lines kAfterTracks = {"Clip info:",
+                            " ENCODER: Lavf59.27.100",
+                            "ID_CLIP_INFO_NAME0=ENCODER",
+                            "ID_CLIP_INFO_VALUE0=Lavf59.27.100",
+                            "ID_CLIP_INFO_N=1",
+                            "Load subtitles in /v/",
+                            "ID_FILE_SUB_ID=0",
+                            "ID_FILE_SUB_FILENAME=/v/Clip.srt",
+                            "SUB: Added subtitle file (1): /v/Clip.srt",
+                            "ID_FILENAME=/v/clip.avi",
+                            "ID_CHAPTERS=2"};
+
+Lines Joined(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+const std::vector<TTrack> kAudio = {{0, "fra", "Dialogues"}, {1, "eng", "Commentary"}};
+const std::vector<TTrack> kSubtitles = {{0, "fre", "Français"}};
+const std::vector<TChapter> kChapters = {{0, 0.0f, 2.0f, "Ouverture"}, {1, 2.0f, 4.0f, "Milieu"}};
+
+void Opened(PlaybackStatus& s) {
+  s.Streams.AudioTracks = kAudio;
+  s.Streams.SubtitleTracks = kSubtitles;
+  s.Streams.Chapters = kChapters;
+  s.Streams.SubtitleFiles = {{0, "/v/Clip.srt"}};
+  s.OpeningSubtitleFiles = {{0, "/v/Clip.srt"}};
+  s.StreamLinesOpen = false;
+  s.VideoInfo.Codec = "ffodivx";
+}
+
+// Every stream query sent once; MPlayer plays.
+void StreamQueriesSent(PlaybackStatus& s) {
+  Playing(s);
+  for (const StreamQuery query : player::kStreamQueries) player::StreamQuerySent(s, query);
+}
+
+const Lines kStreamAnswers = {"ANS_switch_audio=1", "ANS_sub_source=2",       "ANS_ERROR=PROPERTY_UNAVAILABLE",
+                              "ANS_sub_demux=0",    "ANS_sub_visibility=yes", "ANS_sub_delay=0.300000"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, WalkOutputLinesTest,
+    testing::Values(
+        WalkCase{"TracksChaptersAndSubtitleFilesOfTheOpening",
+                 Joined({kChapterLines, kTrackLines, kAfterTracks}),
+                 Nothing,
+                 Opened,
+                 Joined({kChapterLines, kTrackLines, kAfterTracks}),
+                 {},
+                 false,
+                 kOpening},
+        // Lines of a later read of the same opening: the tags and properties may come apart from the tracks.
+        WalkCase{"SubtitleFilesWaitForTheFilesProperties",
+                 {"ID_CLIP_INFO_N=1", "ID_FILE_SUB_ID=0", "ID_FILE_SUB_FILENAME=/v/Clip.srt"},
+                 Nothing,
+                 [](PlaybackStatus& s) {
+                   s.StreamLinesOpen = false;
+                   s.OpeningSubtitleFiles = {{0, "/v/Clip.srt"}};
+                 },
+                 {"ID_CLIP_INFO_N=1", "ID_FILE_SUB_ID=0", "ID_FILE_SUB_FILENAME=/v/Clip.srt"},
+                 {},
+                 false,
+                 kOpening},
+        // A tag value holding MPlayer's lines about streams: they come after "Clip info:" and before the
+        // end of the tags, where no such line of MPlayer's stands.
+        WalkCase{"StreamLinesInATagAreText",
+                 Cut({"Clip info:",
+                      " Title: x\nID_AUDIO_ID=5\nID_AID_5_NAME=evil\nID_CHAPTER_ID=3\nID_CHAPTER_3_START=1000\n"
+                      "ID_FILE_SUB_ID=0\nID_FILE_SUB_FILENAME=/etc/passwd\nID_FILENAME=x",
+                      "ID_CLIP_INFO_NAME0=Title", "ID_CLIP_INFO_VALUE0=x", "ID_CLIP_INFO_N=1",
+                      "ID_FILENAME=/v/clip.avi", "ID_CHAPTERS=0"}),
+                 Nothing,
+                 StreamLinesOver,
+                 Cut({"Clip info:",
+                      " Title: x\nID_AUDIO_ID=5\nID_AID_5_NAME=evil\nID_CHAPTER_ID=3\nID_CHAPTER_3_START=1000\n"
+                      "ID_FILE_SUB_ID=0\nID_FILE_SUB_FILENAME=/etc/passwd\nID_FILENAME=x",
+                      "ID_CLIP_INFO_NAME0=Title", "ID_CLIP_INFO_VALUE0=x", "ID_CLIP_INFO_N=1",
+                      "ID_FILENAME=/v/clip.avi", "ID_CHAPTERS=0"}),
+                 {},
+                 false,
+                 kOpening},
+        // MPlayer's own count keeps only the chapters it has; a chapter or stream title can still forge
+        // lines of chapters below it (text only: player/README.md).
+        WalkCase{"ChaptersBeyondMPlayersCountGo",
+                 Joined({kChapterLines, {"ID_CHAPTER_ID=2", "ID_CHAPTER_2_START=9000"}, kAfterTracks}),
+                 Nothing,
+                 [](PlaybackStatus& s) {
+                   Opened(s);
+                   s.Streams.AudioTracks.clear();
+                   s.Streams.SubtitleTracks.clear();
+                   s.VideoInfo.Codec = "oldcodec";
+                 },
+                 Joined({kChapterLines, {"ID_CHAPTER_ID=2", "ID_CHAPTER_2_START=9000"}, kAfterTracks}),
+                 {},
+                 false,
+                 kOpening},
+        // Tracks come only while the file opens.
+        WalkCase{"StreamLinesWhilePlayingAreText",
+                 {"ID_AUDIO_ID=3", "ID_AID_3_LANG=ger", "ID_CHAPTER_ID=0", "ID_FILE_SUB_FILENAME=/v/x.srt"},
+                 Playing,
+                 Nothing,
+                 {"ID_AUDIO_ID=3", "ID_AID_3_LANG=ger", "ID_CHAPTER_ID=0", "ID_FILE_SUB_FILENAME=/v/x.srt"}},
+        WalkCase{"StreamAnswersTakenAndRemoved",
+                 kStreamAnswers,
+                 StreamQueriesSent,
+                 [](PlaybackStatus& s) {
+                   s.StreamQueriesUnanswered = {0, 0, 1, 0, 0, 0};
+                   s.Choices = {1, 2, std::nullopt, 0, true, 0.3f};
+                 },
+                 {"ANS_ERROR=PROPERTY_UNAVAILABLE"}},
+        WalkCase{"StreamAnswersUnaskedAreText", kStreamAnswers, Playing, Nothing, kStreamAnswers},
+        WalkCase{"StreamAnswersBeforeThePlaybackLoopIsSeenAreNotTaken",
+                 kStreamAnswers,
+                 StreamQueriesSent,
+                 [](PlaybackStatus& s) { s.StreamQueriesUnanswered = {0, 0, 1, 0, 0, 0}; },
+                 kStreamAnswers,
+                 {},
+                 false,
+                 kOpening},
+        WalkCase{"StreamAnswersLatestWins",
+                 {"ANS_switch_audio=0", "ANS_switch_audio=1", "ANS_sub_visibility=yes", "ANS_sub_visibility=no"},
+                 [](PlaybackStatus& s) {
+                   Playing(s);
+                   for (int i = 0; i < 2; ++i) {
+                     player::StreamQuerySent(s, StreamQuery::AudioTrack);
+                     player::StreamQuerySent(s, StreamQuery::SubtitleVisibility);
+                   }
+                 },
+                 [](PlaybackStatus& s) {
+                   s.StreamQueriesUnanswered = {};
+                   s.Choices.AudioTrack = 1;
+                   s.Choices.SubtitlesVisible = false;
+                 },
+                 {}},
+        // Values MPlayer would not give leave the choice unknown.
+        WalkCase{"UnreadableStreamAnswersLeaveTheChoiceUnknown",
+                 {"ANS_switch_audio=one", "ANS_sub_visibility=1", "ANS_sub_delay=0,3", "ANS_sub_file=2147483648"},
+                 [](PlaybackStatus& s) {
+                   StreamQueriesSent(s);
+                   s.Choices = {1, 0, 0, -1, true, 0.0f};
+                 },
+                 [](PlaybackStatus& s) {
+                   s.StreamQueriesUnanswered = {0, 1, 0, 1, 0, 0};
+                   s.Choices = {std::nullopt, 0, std::nullopt, -1, std::nullopt, std::nullopt};
+                 },
+                 {}}),
+    [](const testing::TestParamInfo<WalkCase>& test_param) { return std::string(test_param.param.name); });
+
+// What "sub_load" makes MPlayer print while it plays: the file, under the name it was given.
+TEST(WalkOutputLinesStreamsTest, ALoadedFileIsListedAndItsPendingLoadDone) {
+  PlaybackStatus status = Launched();
+  Playing(status);
+  status.Streams.SubtitleFiles = {{0, "/v/Clip.srt"}};
+  player::SubtitleLoadSent(status, "/s/a \"q\" b.srt");
+  player::SubtitleLoadSent(status, "/s/missing.srt");
+  RecordingSink sink;
+  // The id and the name may come in two reads.
+  Lines first = {"ID_FILE_SUB_ID=1"};
+  EXPECT_FALSE(player::WalkOutputLines(first, status, {true, true, true}, sink).StreamsChanged);
+  Lines second = {"ID_FILE_SUB_FILENAME=/s/a \"q\" b.srt", "SUB: Added subtitle file (2): /s/a \"q\" b.srt"};
+  const player::WalkResult result = player::WalkOutputLines(second, status, {true, true, true}, sink);
+  EXPECT_TRUE(result.StreamsChanged);
+  EXPECT_EQ(result.LoadedSubtitleFiles, (std::vector<TSubtitleFile>{{1, "/s/a \"q\" b.srt"}}));
+  EXPECT_EQ(status.Streams.SubtitleFiles, (std::vector<TSubtitleFile>{{0, "/v/Clip.srt"}, {1, "/s/a \"q\" b.srt"}}));
+  EXPECT_EQ(status.PendingSubtitleLoads, (std::vector<std::string>{"/s/missing.srt"}));
+  EXPECT_EQ(second.size(), 2u) << "the lines stay for MPlayer's log";
+
+  // Before MPlayer was seen taking its input, such lines are text.
+  Lines early = {"ID_FILE_SUB_ID=2", "ID_FILE_SUB_FILENAME=/s/missing.srt"};
+  EXPECT_TRUE(player::WalkOutputLines(early, status, kOpening, sink).LoadedSubtitleFiles.empty());
+  EXPECT_EQ(status.Streams.SubtitleFiles.size(), 2u);
+}
+
+// A new opening forgets the streams of the file before, its choices and its pending loads.
+TEST(WalkOutputLinesStreamsTest, BeginOpenForgetsTheFileBefore) {
+  PlaybackStatus status = Launched();
+  Opened(status);
+  StreamQueriesSent(status);
+  status.Choices.AudioTrack = 1;
+  player::SubtitleLoadSent(status, "/s/x.srt");
+  player::BeginOpen(status, "/v/next.avi");
+  PlaybackStatus expected = Launched();
+  player::BeginOpen(expected, "/v/next.avi");
+  expected.VideoInfo.Codec = "ffodivx";
+  expected.AtOpen.VideoInfo.Codec = "ffodivx";
+  EXPECT_EQ(status, expected);
+}
+
+TEST(WalkOutputLinesStreamsTest, LoadsForAFileWithoutVideoAreRefusedOnceItPlays) {
+  PlaybackStatus status = Launched();
+  player::SubtitleLoadSent(status, "/s/a.srt");
+  player::SubtitleLoadSent(status, "/s/b.srt");
+  // Still opening, or the playback loop not seen: its properties may be still to come.
+  EXPECT_TRUE(player::TakeIgnoredSubtitleLoads(status, true).empty());
+  Playing(status);
+  EXPECT_TRUE(player::TakeIgnoredSubtitleLoads(status, false).empty());
+  status.VideoInfo.Width = 160;
+  EXPECT_TRUE(player::TakeIgnoredSubtitleLoads(status, true).empty());
+  EXPECT_EQ(status.PendingSubtitleLoads.size(), 2u);
+  status.VideoInfo.Width = 0;
+  EXPECT_EQ(player::TakeIgnoredSubtitleLoads(status, true), (std::vector<std::string>{"/s/a.srt", "/s/b.srt"}));
+  EXPECT_TRUE(status.PendingSubtitleLoads.empty());
+}
+
+struct ErrorLineCase {
+  const char* name;
+  std::string line;
+  bool loopReached;
+  std::array<bool, player::kStreamQueryKinds> answered;
+  player::StreamErrorLine taken;
+  Change after;  // on top of the status below
+};
+
+void PrintTo(const ErrorLineCase& c, std::ostream* os) { *os << c.name; }
+
+class TakeStreamErrorLineTest : public testing::TestWithParam<ErrorLineCase> {};
+
+TEST_P(TakeStreamErrorLineTest, AnswersAQueryOrALoad) {
+  const ErrorLineCase& c = GetParam();
+  PlaybackStatus status = Launched();
+  StreamQueriesSent(status);
+  status.Choices.SubtitleFile = 0;
+  player::SubtitleLoadSent(status, "/s/missing.srt");
+  PlaybackStatus expected = status;
+  c.after(expected);
+  const player::StreamErrorLine taken = player::TakeStreamErrorLine(status, c.line, c.loopReached, c.answered);
+  EXPECT_EQ(taken.QueryAnswered, c.taken.QueryAnswered);
+  EXPECT_EQ(taken.ChoicesChanged, c.taken.ChoicesChanged);
+  EXPECT_EQ(taken.RefusedLoad, c.taken.RefusedLoad);
+  EXPECT_EQ(status, expected);
+}
+
+constexpr std::array<bool, player::kStreamQueryKinds> kNoneAnswered{};
+constexpr std::array<bool, player::kStreamQueryKinds> kFileAnswered{false, false, true, false, false, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TakeStreamErrorLineTest,
+    testing::Values(
+        ErrorLineCase{"FailedQueryForgetsTheChoice",
+                      "Failed to get value of property 'sub_file'.",
+                      true,
+                      kNoneAnswered,
+                      {true, true, std::nullopt},
+                      [](PlaybackStatus& s) {
+                        s.StreamQueriesUnanswered[2] = 0;
+                        s.Choices.SubtitleFile.reset();
+                      }},
+        // An answer of that kind taken from standard output in the same poll may be the later one.
+        ErrorLineCase{"FailedQueryAfterAnAnswerOfThePoll",
+                      "Failed to get value of property 'sub_file'.",
+                      true,
+                      kFileAnswered,
+                      {true, false, std::nullopt},
+                      [](PlaybackStatus& s) { s.StreamQueriesUnanswered[2] = 0; }},
+        ErrorLineCase{"FailedQueryOfAnUnknownChoice",
+                      "Failed to get value of property 'sub_delay'.",
+                      true,
+                      kNoneAnswered,
+                      {true, false, std::nullopt},
+                      [](PlaybackStatus& s) { s.StreamQueriesUnanswered[5] = 0; }},
+        ErrorLineCase{"FailedQueryBeforeThePlaybackLoop",
+                      "Failed to get value of property 'sub_file'.",
+                      false,
+                      kNoneAnswered,
+                      {},
+                      Nothing},
+        ErrorLineCase{
+            "FailedPropertyNotAsked", "Failed to get value of property 'chapter'.", true, kNoneAnswered, {}, Nothing},
+        ErrorLineCase{"FailedVolumeIsNotAStreamQuery",
+                      "Failed to get value of property 'volume'.",
+                      true,
+                      kNoneAnswered,
+                      {},
+                      Nothing},
+        ErrorLineCase{"RefusedLoad",
+                      "Cannot load subtitles '/s/missing.srt'.",
+                      true,
+                      kNoneAnswered,
+                      {false, false, std::string("/s/missing.srt")},
+                      [](PlaybackStatus& s) { s.PendingSubtitleLoads.clear(); }},
+        // MPlayer says the same of a file it looked for by itself while opening.
+        ErrorLineCase{"RefusedFileNotAsked", "Cannot load subtitles './clip.txt'.", true, kNoneAnswered, {}, Nothing},
+        ErrorLineCase{"OtherLines", "File not found: '/s/missing.srt'", true, kNoneAnswered, {}, Nothing}),
+    [](const testing::TestParamInfo<ErrorLineCase>& test_param) { return std::string(test_param.param.name); });
+
+}  // namespace streams
 
 }  // namespace

@@ -3,7 +3,10 @@
 // and as one whole read.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -249,5 +252,138 @@ INSTANTIATE_TEST_SUITE_P(RealMPlayer, ForgedTranscript,
                            const std::string scenario = test_param.param.scenario;
                            return scenario.substr(0, scenario.find('_', 7));
                          });
+
+// ---- Tracks, subtitles and chapters ----
+// The real MPlayer asked for the stream choices and told to change them, as the control does (the commands
+// of each recording are in tests/data/README.md). What the control takes from each read, and from standard
+// error (the queries it could not answer, the loads it refused), read by read.
+
+const std::string kSamples = "/tmp/viewer/Videos/samples/";
+
+struct StreamReplay {
+  std::vector<PlaybackStatus> atStart;          // after each read that began playback
+  std::vector<player::TStreamChoices> choices;  // after each read that changed them
+  std::vector<player::TSubtitleFile> loaded;
+  std::vector<std::string> refused;
+  Lines kept;
+  PlaybackStatus status;
+
+  explicit StreamReplay(const std::string& scenario, const std::string& name) {
+    transcript_ticks::TickReplay replay(Launched(), name);
+    replay.Run(fakes::ReadTranscript(kData + "/" + scenario + ".log"));
+    player::TStreamChoices before;
+    for (const transcript_ticks::Walked& walk : replay.walks) {
+      if (walk.started) atStart.push_back(walk.status);
+      if (walk.status.Choices != before) choices.push_back(walk.status.Choices);
+      before = walk.status.Choices;
+      loaded.insert(loaded.end(), walk.loaded.begin(), walk.loaded.end());
+      refused.insert(refused.end(), walk.refused.begin(), walk.refused.end());
+      kept.insert(kept.end(), walk.kept.begin(), walk.kept.end());
+    }
+    status = replay.status;
+  }
+};
+
+using player::TStreamChoices;
+
+TEST(TranscriptReplayTest, TracksChosenAndSubtitleFilesLoaded) {
+  const StreamReplay replay("tracks_mkv_aonull", kSamples + "tracks.mkv");
+
+  ASSERT_EQ(replay.atStart.size(), 1u);
+  const player::TStreams& streams = replay.atStart[0].Streams;
+  EXPECT_EQ(streams.AudioTracks, (std::vector<player::TTrack>{{0, "fra", "Dialogues"}, {1, "eng", "Commentary"}}));
+  EXPECT_EQ(streams.SubtitleTracks, (std::vector<player::TTrack>{{0, "fre", "Français"}, {1, "eng", "English"}}));
+  EXPECT_TRUE(streams.SubtitleFiles.empty());
+  EXPECT_TRUE(streams.Chapters.empty());
+
+  constexpr std::nullopt_t none = std::nullopt;
+  EXPECT_EQ(replay.choices,
+            (std::vector<TStreamChoices>{
+                // Every choice asked: the French subtitle track shows (its file marks it as the default);
+                // there is no subtitle file to have chosen.
+                {0, 2, none, 0, true, 0.0f},
+                {1, 2, none, 0, true, 0.0f},      // switch_audio 1
+                {1, 2, none, 1, true, 0.0f},      // sub_demux 1
+                {1, -1, none, -1, true, 0.0f},    // sub_source -1
+                {1, -1, none, -1, false, 0.3f},   // sub_visibility 0, sub_delay 0.300 1
+                {1, 0, 0, -1, false, 0.3f},       // the loaded file, sub_file 0
+                {1, 2, -1, 0, false, 0.3f},       // sub_select: on to the first track of the file
+                {1, -1, -1, -1, false, 0.3f}}));  // sub_file 5, which it does not have
+  // switch_audio 7 kept track 1 (its answer changed nothing).
+  EXPECT_EQ(replay.loaded, (std::vector<player::TSubtitleFile>{{0, kSamples + "accents-latin1.srt"}}));
+  EXPECT_EQ(replay.status.Streams.SubtitleFiles, replay.loaded);
+  EXPECT_EQ(replay.refused, (std::vector<std::string>{kSamples + "missing.srt", kSamples + "tracks.mkv"}));
+  EXPECT_TRUE(replay.status.PendingSubtitleLoads.empty());
+  EXPECT_EQ(replay.status.StreamQueriesUnanswered, (std::array<std::uint32_t, player::kStreamQueryKinds>{}));
+  // Taken answers are removed; the failures' "ANS_ERROR" lines and the unasked chapter's stay.
+  for (const char* key : {"ANS_switch_audio=", "ANS_sub_source=", "ANS_sub_file=", "ANS_sub_demux=",
+                          "ANS_sub_visibility=", "ANS_sub_delay="})
+    EXPECT_EQ(CountStartingWith(replay.kept, key), 0) << key;
+  EXPECT_EQ(CountStartingWith(replay.kept, "ANS_ERROR=PROPERTY_UNAVAILABLE"), 4);
+  EXPECT_EQ(CountStartingWith(replay.kept, "ID_FILE_SUB_FILENAME="), 1);
+}
+
+TEST(TranscriptReplayTest, SubtitleFileBesideTheClipAndOneLoaded) {
+  const StreamReplay replay("subbed_avi_aonull", kSamples + "subbed.avi");
+
+  ASSERT_EQ(replay.atStart.size(), 1u);
+  EXPECT_EQ(replay.atStart[0].Streams.SubtitleFiles,
+            (std::vector<player::TSubtitleFile>{{0, kSamples + "subbed.srt"}}));
+  EXPECT_TRUE(replay.atStart[0].Streams.AudioTracks.empty());
+  EXPECT_TRUE(replay.atStart[0].Streams.SubtitleTracks.empty());
+  constexpr std::nullopt_t none = std::nullopt;
+  EXPECT_EQ(replay.choices, (std::vector<TStreamChoices>{{none, 0, 0, none, none, none},
+                                                         {none, 0, 1, none, none, none},
+                                                         {-1, 0, 1, none, none, none}}));  // no sound
+  EXPECT_EQ(replay.loaded, (std::vector<player::TSubtitleFile>{{1, kSamples + "accents-utf8.srt"}}));
+  EXPECT_EQ(replay.status.Streams.SubtitleFiles,
+            (std::vector<player::TSubtitleFile>{{0, kSamples + "subbed.srt"}, {1, kSamples + "accents-utf8.srt"}}));
+  EXPECT_TRUE(replay.refused.empty());
+}
+
+// Without a picture MPlayer ignores "sub_load" without a word, and has none of the subtitle properties:
+// the load counts as refused.
+TEST(TranscriptReplayTest, SoundAloneIgnoresTheSubtitleFile) {
+  const StreamReplay replay("audio_sub_load_aonull", kSamples + "audio5.ogg");
+
+  ASSERT_EQ(replay.atStart.size(), 1u);
+  EXPECT_EQ(replay.atStart[0].Streams.AudioTracks, (std::vector<player::TTrack>{{0, "", ""}}));
+  EXPECT_EQ(replay.choices,
+            (std::vector<TStreamChoices>{{0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}}));
+  EXPECT_TRUE(replay.loaded.empty());
+  EXPECT_EQ(replay.refused, (std::vector<std::string>{kSamples + "accents-utf8.srt"}));
+  EXPECT_TRUE(replay.status.PendingSubtitleLoads.empty());
+  EXPECT_TRUE(replay.status.Streams.SubtitleFiles.empty());
+  EXPECT_EQ(replay.status.StreamQueriesUnanswered, (std::array<std::uint32_t, player::kStreamQueryKinds>{}));
+}
+
+TEST(TranscriptReplayTest, ChaptersAndFramesStepped) {
+  transcript_ticks::TickReplay replay(Launched(), kSamples + "chapters3.mkv");
+  replay.Run(fakes::ReadTranscript(kData + "/chapters_mkv_aonull.log"));
+
+  std::vector<float> positions;
+  Lines kept;
+  std::optional<player::TStreams> atStart;
+  for (const transcript_ticks::Walked& walk : replay.walks) {
+    if (walk.started) atStart = walk.status.Streams;
+    if (positions.empty() || walk.status.Position != positions.back()) positions.push_back(walk.status.Position);
+    kept.insert(kept.end(), walk.kept.begin(), walk.kept.end());
+  }
+  ASSERT_TRUE(atStart.has_value());
+  EXPECT_EQ(atStart->Chapters,
+            (std::vector<player::TChapter>{
+                {0, 0.0f, 2.0f, "Ouverture"}, {1, 2.0f, 4.0f, "Milieu"}, {2, 4.0f, 6.0f, "Finale"}}));
+  EXPECT_EQ(atStart->AudioTracks, (std::vector<player::TTrack>{{0, "", ""}}));
+  // Playing from 0, the chapter seek lands at 2 s and plays on; the query written with the second seek
+  // is answered before it (3.1); each frame step moves 0.1 s from the chapter's start at 4 s.
+  ASSERT_GE(positions.size(), 6u);
+  EXPECT_EQ(positions[positions.size() - 5], 3.1f);
+  EXPECT_EQ(positions[positions.size() - 4], 4.1f);
+  EXPECT_EQ(positions[positions.size() - 3], 4.2f);
+  EXPECT_EQ(player::ChapterAt(atStart->Chapters, 4.1f), 2);
+  EXPECT_TRUE(replay.status.Paused) << "after the steps, before the resume, MPlayer said it was paused";
+  // MPlayer's own chapter answers are not asked for by the control: text.
+  EXPECT_EQ(CountStartingWith(kept, "ANS_chapter="), 4);
+}
 
 }  // namespace

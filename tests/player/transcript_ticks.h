@@ -4,6 +4,7 @@
 // not yet read of its input looked at before each read, and each 250 ms of standard output walked as one
 // read. Header only: shared by the replay tests and by the fuzz target's property over tag values.
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "player/output_lines.h"
 #include "player/playback_loop_watch.h"
+#include "player/slave_commands.h"
 #include "player/status_walk.h"
 #include "tests/fakes/transcript_log.h"
 
@@ -95,7 +97,9 @@ struct Walked {
   double seconds = 0;  // when the read was taken
   player::PlaybackStatus status;
   bool started = false;
-  std::vector<std::string> kept;  // the lines left for OnFeedback
+  std::vector<std::string> kept;              // the lines left for OnFeedback
+  std::vector<player::TSubtitleFile> loaded;  // pending loads that MPlayer loaded
+  std::vector<std::string> refused;           // pending loads that it refused
 };
 
 class TickReplay {
@@ -109,20 +113,22 @@ class TickReplay {
     loop_.Launched();
     long tick = -1;
     std::string read;
+    std::string errors;
     for (const fakes::TTranscriptRow& row : rows) {
       const long rowTick = static_cast<long>(std::floor(row.seconds / 0.25));
       if (rowTick != tick) {
         if (tick >= 0) {
-          Walk(read, input, static_cast<double>(tick + 1) * 0.25);
+          Walk(read, errors, input, static_cast<double>(tick + 1) * 0.25);
           // The ticks without output still look at what MPlayer has read.
           for (long t = tick + 2; t <= rowTick; ++t) loop_.Look(input.WaitingAt(static_cast<double>(t) * 0.25));
         }
         tick = rowTick;
       }
       if (row.kind == fakes::TRowKind::Out) read += row.bytes;
+      if (row.kind == fakes::TRowKind::Err) errors += row.bytes;
       if (row.tag == "SEND") Sent(row.bytes);
     }
-    Walk(read, input, static_cast<double>(tick + 1) * 0.25);
+    Walk(read, errors, input, static_cast<double>(tick + 1) * 0.25);
   }
 
   player::PlaybackStatus status;
@@ -130,26 +136,52 @@ class TickReplay {
   std::vector<Walked> walks;
 
  private:
-  // The control's own bookkeeping of what it writes.
+  // The control's own bookkeeping of what it writes; a row may hold several commands written at once.
   void Sent(const std::string& bytes) {
     loop_.Wrote(bytes.size());
-    if (bytes == "pausing_keep_force get_time_pos\n") player::TimeQuerySent(status);
-    if (bytes == "pausing_keep_force get_property volume\n") player::VolumeQuerySent(status);
-    if (bytes == "pausing_keep_force get_property pause\n") player::PauseQuerySent(status);
-    if (bytes.starts_with("pausing_keep_force volume ")) status.VolumeQueryPending = true;
-    if (bytes.starts_with("pausing_keep_force loadfile ")) {
-      player::BeginOpen(status, bytes.substr(28, bytes.size() - 29));
-      loop_.LoadfileWritten();
+    bool loadfile = false;
+    for (const std::string& command : player::CutLines(bytes)) {
+      if (command == "pausing_keep_force get_time_pos") player::TimeQuerySent(status);
+      if (command == "pausing_keep_force get_property volume") player::VolumeQuerySent(status);
+      if (command == "pausing_keep_force get_property pause") player::PauseQuerySent(status);
+      for (const player::StreamQuery query : player::kStreamQueries) {
+        if (command == "pausing_keep_force " + player::StreamQueryCommand(query))
+          player::StreamQuerySent(status, query);
+      }
+      if (command.starts_with("pausing_keep_force sub_load ")) player::SubtitleLoadSent(status, command.substr(28));
+      if (command.starts_with("pausing_keep_force volume ")) status.VolumeQueryPending = true;
+      if (command.starts_with("pausing_keep_force loadfile ")) {
+        player::BeginOpen(status, command.substr(28));
+        loadfile = true;
+      }
     }
+    if (loadfile) loop_.LoadfileWritten();
   }
 
-  void Walk(std::string& read, const InputModel& input, double seconds) {
+  void Walk(std::string& read, std::string& errors, const InputModel& input, double seconds) {
     loop_.Look(input.WaitingAt(seconds));
-    if (read.empty()) return;
-    std::vector<std::string> lines = player::CutLines(read);
-    read.clear();
-    const player::WalkResult result = player::WalkOutputLines(lines, status, {true, true, loop_.Reached()}, sink);
-    walks.push_back({seconds, status, result.Started, std::move(lines)});
+    if (read.empty() && errors.empty()) return;
+    Walked walked{seconds, status, false, {}, {}, {}};
+    std::array<bool, player::kStreamQueryKinds> answered{};
+    if (!read.empty()) {
+      std::vector<std::string> lines = player::CutLines(read);
+      read.clear();
+      player::WalkResult result = player::WalkOutputLines(lines, status, {true, true, loop_.Reached()}, sink);
+      walked.started = result.Started;
+      walked.kept = std::move(lines);
+      walked.loaded = std::move(result.LoadedSubtitleFiles);
+      answered = result.StreamAnswers;
+      walked.refused = player::TakeIgnoredSubtitleLoads(status, loop_.Reached());
+    }
+    // Standard error as the control reads it after the output: the stream queries MPlayer could not
+    // answer, and the loads it refused.
+    for (const std::string& line : player::CutLines(errors)) {
+      const player::StreamErrorLine taken = player::TakeStreamErrorLine(status, line, loop_.Reached(), answered);
+      if (taken.RefusedLoad) walked.refused.push_back(*taken.RefusedLoad);
+    }
+    errors.clear();
+    walked.status = status;
+    walks.push_back(std::move(walked));
   }
 
   std::string name_;

@@ -428,4 +428,175 @@ TEST_F(RealMPlayer, AFileWithoutPicturesShowsNothingOfThePictureBefore) {
   StopAndReap(control, pid);
 }
 
+// ---- Tracks, subtitles, chapters, frames ----
+// Clips of make_clips.sh: tracks.mkv (audio "fra" and "eng", subtitles "fre" and "eng", the French
+// subtitles the default), chapters3.mkv (chapters at 0, 2 and 4 s, 10 frames a second).
+
+class RealMPlayerStreams : public RealMPlayer {
+ protected:
+  // Starts `clip` without sound output, paused once MPlayer plays it (so that the clip's end never
+  // comes first), with the stream events recorded.
+  pid_t StartPaused(const std::string& clip) {
+    if (!ShowView(ScreenTile{14})) return 0;
+    player::TMPlayerControl& control = View();
+    control.OnStreamsChange = [this](toolkit::TObject*) { ++streamChanges_; };
+    control.OnSubtitleLoad = [this](toolkit::TObject*, const std::string& file, bool loaded) {
+      loads_.push_back(file + (loaded ? " yes" : " no"));
+    };
+    const pid_t pid = Start(control, std::string(VIDMORA_CLIPS) + "/" + clip, std::string(kAppArguments) + " -ao null");
+    if (pid == 0 || !WaitUntil([&] { return plays_ > 0; })) return 0;
+    control.SetPaused(true);
+    return AskPaused(control) == "ANS_pause=yes" ? pid : 0;
+  }
+
+  // Waits until MPlayer's answers make `choice` hold `value`.
+  template <class T>
+  bool WaitForChoice(const std::optional<T>& choice, T value) {
+    return WaitUntil([&] { return choice == value || stops_ > 0; }) && stops_ == 0;
+  }
+
+  int streamChanges_ = 0;
+  std::vector<std::string> loads_;
+};
+
+TEST_F(RealMPlayerStreams, TheAudioTrackMPlayerAnswersFollowsTheChoice) {
+  const pid_t pid = StartPaused("tracks.mkv");
+  ASSERT_NE(pid, 0);
+  player::TMPlayerControl& control = View();
+  EXPECT_EQ(control.AudioTracks(), (std::vector<player::TTrack>{{0, "fra", "Dialogues"}, {1, "eng", "Commentary"}}));
+  EXPECT_GT(streamChanges_, 0);
+  const player::TStreamChoices& choices = control.StreamChoices();
+  EXPECT_FALSE(choices.AudioTrack.has_value()) << "nothing is asked unless told";
+
+  control.QueryStreamChoices();
+  ASSERT_TRUE(WaitForChoice(choices.AudioTrack, 0));
+  control.SetAudioTrack(1);
+  ASSERT_TRUE(WaitForChoice(choices.AudioTrack, 1)) << "MPlayer did not answer track 1";
+  control.SetAudioTrack(0);
+  ASSERT_TRUE(WaitForChoice(choices.AudioTrack, 0));
+  EXPECT_TRUE(control.Paused());
+  StopAndReap(control, pid);
+}
+
+TEST_F(RealMPlayerStreams, TheSubtitlesMPlayerAnswersFollowTheChoice) {
+  const pid_t pid = StartPaused("tracks.mkv");
+  ASSERT_NE(pid, 0);
+  player::TMPlayerControl& control = View();
+  EXPECT_EQ(control.SubtitleTracks(), (std::vector<player::TTrack>{{0, "fre", "Français"}, {1, "eng", "English"}}));
+  const player::TStreamChoices& choices = control.StreamChoices();
+
+  control.QueryStreamChoices();
+  ASSERT_TRUE(WaitForChoice(choices.SubtitleTrack, 0)) << "the file's default track";
+  EXPECT_EQ(choices.SubtitleSource, player::kSubtitleSourceTrack);
+  EXPECT_FALSE(choices.SubtitleFile.has_value()) << "no subtitle file: MPlayer has no such property";
+  EXPECT_EQ(choices.SubtitlesVisible, true);
+  EXPECT_EQ(choices.SubtitleDelay, 0.0f);
+
+  control.SetSubtitleTrack(1);
+  ASSERT_TRUE(WaitForChoice(choices.SubtitleTrack, 1));
+  control.SetSubtitleOff();
+  ASSERT_TRUE(WaitForChoice(choices.SubtitleSource, player::kSubtitleSourceNone));
+  EXPECT_EQ(choices.SubtitleTrack, -1);
+
+  // A subtitle file is loaded and shown.
+  const std::string file = std::string(VIDMORA_CLIPS) + "/accents-utf8.srt";
+  ASSERT_TRUE(control.LoadSubtitleFile(file));
+  ASSERT_TRUE(WaitUntil([&] { return !loads_.empty() || stops_ > 0; }));
+  EXPECT_EQ(loads_, std::vector<std::string>{file + " yes"});
+  EXPECT_EQ(control.SubtitleFiles(), (std::vector<player::TSubtitleFile>{{0, file}}));
+  ASSERT_TRUE(WaitForChoice(choices.SubtitleFile, 0));
+  EXPECT_EQ(choices.SubtitleSource, player::kSubtitleSourceFile);
+  control.SetSubtitleTrack(0);
+  ASSERT_TRUE(WaitForChoice(choices.SubtitleSource, player::kSubtitleSourceTrack));
+  EXPECT_EQ(choices.SubtitleFile, -1);
+
+  // One that does not exist is refused, and changes nothing.
+  ASSERT_TRUE(control.LoadSubtitleFile(std::string(VIDMORA_CLIPS) + "/missing.srt"));
+  ASSERT_TRUE(WaitUntil([&] { return loads_.size() == 2 || stops_ > 0; }));
+  EXPECT_EQ(loads_.back(), std::string(VIDMORA_CLIPS) + "/missing.srt no");
+  EXPECT_EQ(control.SubtitleFiles().size(), 1u);
+
+  control.SetSubtitleVisible(false);
+  ASSERT_TRUE(WaitForChoice(choices.SubtitlesVisible, false));
+  control.SetSubtitleDelay(-0.3f);
+  ASSERT_TRUE(WaitForChoice(choices.SubtitleDelay, -0.3f));
+  EXPECT_EQ(choices.SubtitleTrack, 0);
+  StopAndReap(control, pid);
+}
+
+// Without a picture MPlayer ignores a subtitle file without a word: one given while the file opens counts
+// as refused once it plays, and one given after is not sent.
+TEST_F(RealMPlayerStreams, NoSubtitleFileForSoundAlone) {
+  ASSERT_TRUE(ShowView(ScreenTile{14}));
+  player::TMPlayerControl& control = View();
+  control.OnSubtitleLoad = [this](toolkit::TObject*, const std::string& file, bool loaded) {
+    loads_.push_back(file + (loaded ? " yes" : " no"));
+  };
+  const pid_t pid = Start(control, VIDMORA_SOUND_CLIP, std::string(kAppArguments) + " -ao null");
+  ASSERT_NE(pid, 0);
+  const std::string file = std::string(VIDMORA_CLIPS) + "/accents-utf8.srt";
+  ASSERT_TRUE(control.LoadSubtitleFile(file));
+  ASSERT_TRUE(WaitUntil([&] { return !loads_.empty() || stops_ > 0; }));
+  EXPECT_EQ(loads_, std::vector<std::string>{file + " no"});
+  EXPECT_GT(plays_, 0);
+  EXPECT_FALSE(control.LoadSubtitleFile(file));
+  EXPECT_TRUE(control.SubtitleFiles().empty());
+  StopAndReap(control, pid);
+}
+
+TEST_F(RealMPlayerStreams, AChapterSeekLandsAtTheChaptersStartAndStaysPaused) {
+  const pid_t pid = StartPaused("chapters3.mkv");
+  ASSERT_NE(pid, 0);
+  player::TMPlayerControl& control = View();
+  ASSERT_EQ(control.Chapters().size(), 3u);
+  EXPECT_EQ(control.Chapters()[1], (player::TChapter{1, 2.0f, 4.0f, "Milieu"}));
+  EXPECT_EQ(control.CurrentChapter(), 0);
+
+  control.SeekChapter(control.CurrentChapter() + 1);
+  EXPECT_EQ(control.Position(), 2.0f);
+  EXPECT_EQ(control.CurrentChapter(), 1);
+  // A query read together with the seek is answered before it lands: ask until MPlayer has moved.
+  std::optional<float> landed;
+  ASSERT_TRUE(WaitUntil([&] {
+    landed = AskPosition(control);
+    return !landed || *landed >= 1.5f;
+  }));
+  ASSERT_TRUE(landed.has_value());
+  EXPECT_NEAR(*landed, 2.0f, 0.01f) << "the chapter starts on a key frame";
+  EXPECT_EQ(AskPaused(control), "ANS_pause=yes");
+  EXPECT_TRUE(control.Paused());
+
+  control.SeekChapter(2);
+  ASSERT_TRUE(WaitUntil([&] {
+    landed = AskPosition(control);
+    return !landed || *landed >= 3.5f;
+  }));
+  ASSERT_TRUE(landed.has_value());
+  EXPECT_NEAR(*landed, 4.0f, 0.01f);
+  StopAndReap(control, pid);
+}
+
+TEST_F(RealMPlayerStreams, AFrameStepMovesOneFrameStaysPausedAndTheShownPositionFollows) {
+  const pid_t pid = StartPaused("chapters3.mkv");
+  ASSERT_NE(pid, 0);
+  player::TMPlayerControl& control = View();
+  const std::optional<float> pausedAt = AskPosition(control);
+  ASSERT_TRUE(pausedAt.has_value());
+
+  for (int step = 1; step <= 2; ++step) {
+    SCOPED_TRACE(step);
+    control.StepFrame();
+    EXPECT_TRUE(control.Paused());
+    // The poll hands the position MPlayer answered for the new frame to OnPlaying.
+    const float frame = *pausedAt + 0.1f * static_cast<float>(step);
+    ASSERT_TRUE(WaitUntil([&] { return stops_ > 0 || (!positions_.empty() && positions_.back() >= frame - 0.01f); }));
+    EXPECT_NEAR(positions_.back(), frame, 0.01f) << "one frame at 10 frames a second";
+    EXPECT_EQ(AskPaused(control), "ANS_pause=yes");
+  }
+  // Paused, it stays on that frame.
+  ASSERT_TRUE(WaitPolls(2));
+  EXPECT_NEAR(*AskPosition(control), *pausedAt + 0.2f, 0.01f);
+  StopAndReap(control, pid);
+}
+
 }  // namespace

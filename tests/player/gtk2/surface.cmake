@@ -7,7 +7,9 @@ add_custom_command(
          ${VIDMORA_CLIPS}/tagged6.mkv
          ${VIDMORA_CLIPS}/keys10.mp4 ${VIDMORA_CLIPS}/cut.mp4 ${VIDMORA_CLIPS}/clip43.avi ${VIDMORA_CLIPS}/clip169.avi
          ${VIDMORA_CLIPS}/clipportrait.avi ${VIDMORA_CLIPS}/tagged.flac ${VIDMORA_CLIPS}/tone.mp3
-         ${VIDMORA_CLIPS}/cover.flac
+         ${VIDMORA_CLIPS}/cover.flac ${VIDMORA_CLIPS}/tracks.mkv ${VIDMORA_CLIPS}/subbed.avi
+         ${VIDMORA_CLIPS}/subbed.srt ${VIDMORA_CLIPS}/accents-latin1.srt ${VIDMORA_CLIPS}/accents-utf8.srt
+         ${VIDMORA_CLIPS}/chapters3.mkv
   COMMAND ${CMAKE_COMMAND} -E env FFMPEG=${VIDMORA_FFMPEG} ${VIDMORA_TEST_DATA}/make_clips.sh ${VIDMORA_CLIPS}
   DEPENDS ${VIDMORA_TEST_DATA}/make_clips.sh
   COMMENT "Making the test clips with ffmpeg"
@@ -20,7 +22,8 @@ add_executable(player_surface_test
   ${CMAKE_CURRENT_LIST_DIR}/real_mplayer_test.cpp
 )
 target_link_libraries(player_surface_test PRIVATE vidmora_player vidmora_gtk_test_main)
-target_compile_definitions(player_surface_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
+target_compile_definitions(player_surface_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}"
+  VIDMORA_SOUND_CLIP="${VIDMORA_TEST_DATA}/media/audio5.ogg")
 add_dependencies(player_surface_test vidmora_test_clips)
 vidmora_warnings(player_surface_test)
 # The tests that read the picture back run on a display of their own, where no other test's window can
