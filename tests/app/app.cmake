@@ -2,6 +2,10 @@
 
 # --- Time texts: formatting seconds, whole seconds, reading the jump button's caption. ---
 # Pure functions with no GTK or player behind them: the test links the logic room alone.
+add_executable(stream_texts_test ${CMAKE_CURRENT_LIST_DIR}/stream_texts_test.cpp)
+target_link_libraries(stream_texts_test PRIVATE vidmora_app_logic GTest::gtest_main)
+vidmora_gtests(stream_texts_test LABEL unit)
+
 add_executable(time_text_test ${CMAKE_CURRENT_LIST_DIR}/time_text_test.cpp)
 target_link_libraries(time_text_test PRIVATE vidmora_app_logic GTest::gtest_main)
 vidmora_gtests(time_text_test LABEL unit)

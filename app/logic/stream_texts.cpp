@@ -1,0 +1,79 @@
+#include "app/logic/stream_texts.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/logic/display_text.h"
+#include "app/logic/glib_memory.h"
+#include "app/logic/time_text.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kDash = " — ";
+
+void AppendPart(std::string& label, const std::string& part) {
+  if (!part.empty()) label += kDash + ValidUtf8(part);
+}
+
+}  // namespace
+
+std::string TrackLabel(std::size_t number, const player::TTrack& track) {
+  std::string label = std::to_string(number);
+  AppendPart(label, track.Language);
+  AppendPart(label, track.Name);
+  return label;
+}
+
+std::string SubtitleFileLabel(const player::TSubtitleFile& file) {
+  const GCharsPtr name(g_filename_display_basename(file.Filename.c_str()));
+  return ValidUtf8(name.get());
+}
+
+std::string ChapterLabel(std::size_t number, const player::TChapter& chapter) {
+  std::string label = std::to_string(number);
+  AppendPart(label, chapter.Name);
+  return label + kDash + FormatWholeTime(chapter.Start);
+}
+
+std::string AudioTrackMessage(std::size_t number, const player::TTrack& track) {
+  return "Piste audio " + TrackLabel(number, track);
+}
+
+std::string SubtitlesOffMessage() { return "Sous-titres : aucun"; }
+
+std::string SubtitleTrackMessage(std::size_t number, const player::TTrack& track) {
+  return "Sous-titres : " + TrackLabel(number, track);
+}
+
+std::string SubtitleFileMessage(const player::TSubtitleFile& file) {
+  return "Sous-titres : " + SubtitleFileLabel(file);
+}
+
+std::string SubtitleVisibilityMessage(bool visible) {
+  return visible ? "Sous-titres affichés" : "Sous-titres masqués";
+}
+
+std::string SubtitleDelayMessage(float seconds) {
+  // Whole tenths, so that -0.04 reads "0,0 s" rather than "-0,0 s"; NaN and infinities read 0, and
+  // one beyond a million seconds reads as its end of that range.
+  const double tenths =
+      std::isfinite(seconds) ? std::clamp(std::round(static_cast<double>(seconds) * 10.0), -1e7, 1e7) : 0.0;
+  const long long whole = std::llabs(static_cast<long long>(tenths));
+  std::string text = "Décalage des sous-titres : ";
+  if (tenths > 0) text += "+";
+  if (tenths < 0) text += "-";
+  return text + std::to_string(whole / 10) + "," + std::to_string(whole % 10) + " s";
+}
+
+std::string ChapterMessage(std::size_t number, const player::TChapter& chapter) {
+  std::string text = "Chapitre " + std::to_string(number);
+  AppendPart(text, chapter.Name);
+  return text;
+}
+
+}  // namespace app
