@@ -675,6 +675,7 @@ INSTANTIATE_TEST_SUITE_P(
                              kId3v1,
                              Nothing,
                              [](PlaybackStatus& s) {
+                               StreamLinesOver(s);
                                s.ClipInfo = {{"Title", "Titre v1"}, {"Artist", "Zoë & Co"}, {"Year", ""}};
                              },
                              kId3v1,
@@ -689,6 +690,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "ID_CLIP_INFO_VALUE2=Vrai encore", "ID_CLIP_INFO_N=4"}),
                              Nothing,
                              [](PlaybackStatus& s) {
+                               StreamLinesOver(s);
                                s.ClipInfo = {{}, {}, {"artist", "Vrai encore"}, {"comment", "x"}};
                              },
                              Cut({"ID_CLIP_INFO_NAME2=artist", "ID_CLIP_INFO_VALUE2=Vrai", "ID_CLIP_INFO_NAME3=comment",
@@ -702,7 +704,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WalkCase{"AfterTheFilesOwnNameLineIsText",
                              {"ID_FILENAME=/v/a.mp3", "ID_CLIP_INFO_NAME0=title", "ID_CLIP_INFO_VALUE0=x"},
                              Nothing,
-                             Nothing,
+                             StreamLinesOver,
                              {"ID_FILENAME=/v/a.mp3", "ID_CLIP_INFO_NAME0=title", "ID_CLIP_INFO_VALUE0=x"},
                              {},
                              false,
@@ -713,7 +715,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "ID_CLIP_INFO_NAME-1=title", "ID_CLIP_INFO_NAME64=title", "ID_CLIP_INFO_VALUE4000000000=x",
                          "ID_CLIP_INFO_NAMES=title", "ANS_CLIP_INFO_NAME0=title"},
                         Nothing,
-                        Nothing,
+                        StreamLinesOver,
                         {"ID_CLIP_INFO_NAME=title", "ID_CLIP_INFO_NAMEx=title", "ID_CLIP_INFO_NAME00=title",
                          "ID_CLIP_INFO_NAME-1=title", "ID_CLIP_INFO_NAME64=title", "ID_CLIP_INFO_VALUE4000000000=x",
                          "ID_CLIP_INFO_NAMES=title", "ANS_CLIP_INFO_NAME0=title"},
@@ -844,6 +846,7 @@ void Opened(PlaybackStatus& s) {
   s.OpeningSubtitleFiles = {{0, "/v/Clip.srt"}};
   s.StreamLinesOpen = false;
   s.VideoInfo.Codec = "ffodivx";
+  s.ClipInfo = {{"ENCODER", "Lavf59.27.100"}};  // the tags among kAfterTracks
 }
 
 // Every stream query sent once; MPlayer plays.
@@ -887,7 +890,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "ID_CLIP_INFO_NAME0=Title", "ID_CLIP_INFO_VALUE0=x", "ID_CLIP_INFO_N=1",
                       "ID_FILENAME=/v/clip.avi", "ID_CHAPTERS=0"}),
                  Nothing,
-                 StreamLinesOver,
+                 [](PlaybackStatus& s) {
+                   StreamLinesOver(s);
+                   s.ClipInfo = {{"Title", "x"}};
+                 },
                  Cut({"Clip info:",
                       " Title: x\nID_AUDIO_ID=5\nID_AID_5_NAME=evil\nID_CHAPTER_ID=3\nID_CHAPTER_3_START=1000\n"
                       "ID_FILE_SUB_ID=0\nID_FILE_SUB_FILENAME=/etc/passwd\nID_FILENAME=x",
