@@ -68,11 +68,12 @@ Run Replay(const Rows& rows) {
   for (const transcript_ticks::Walked& walk : replay.walks) {
     Outcome outcome{walk.status, walk.started, walk.loaded, walk.refused};
     // What the title can change: the lists (and the bookkeeping of the lines that fill them), and the video
-    // codec's name, printed after it.
+    // codec's name and the tags, printed after it (text shown as text).
     outcome.status.Streams = {};
     outcome.status.StreamLinesOpen = false;
     outcome.status.OpeningSubtitleFiles.clear();
     outcome.status.VideoInfo.Codec.clear();
+    outcome.status.ClipInfo.clear();
     run.reads.push_back(outcome);
   }
   run.pauseQueries = replay.sink.pauseQueries;
