@@ -9,28 +9,14 @@
 #include <gtk/gtk.h>
 
 #include "app/window/main_form.h"
+#include "tests/support/gtk_test_support.h"
 
 namespace windowinput {
 
 // A key pressed and released in a top-level window; the release goes to the same X window even when
 // the press closed it.
 inline void PressIn(GtkWidget* toplevel, guint keyval, guint state = 0) {
-  GdkWindow* target = GDK_WINDOW(g_object_ref(toplevel->window));
-  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(target));
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    event->key.state = state;
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(nullptr, keyval, &keys, &count) && count > 0)
-      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    g_free(keys);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
-  g_object_unref(target);
+  testsupport::PressKey(toplevel, keyval, state);
 }
 
 inline void Press(app::TForm1& form, guint keyval, guint state = 0) { PressIn(form.Handle(), keyval, state); }

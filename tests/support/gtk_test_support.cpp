@@ -23,6 +23,25 @@ std::uint32_t ColorRgb(const GdkColor& c) {
   return (std::uint32_t{c.red} >> 8) << 16 | (std::uint32_t{c.green} >> 8) << 8 | (std::uint32_t{c.blue} >> 8);
 }
 
+void PressKey(GtkWidget* toplevel, unsigned keyval, unsigned state) {
+  GdkWindow* target = GDK_WINDOW(g_object_ref(toplevel->window));
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(target));
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    event->key.state = state;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(nullptr, keyval, &keys, &count) && count > 0)
+      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  g_object_unref(target);
+}
+
 namespace {
 Pixels FromPixbuf(GdkPixbuf* pixbuf) {
   Pixels p;

@@ -12,6 +12,7 @@
 
 typedef struct _GdkDrawable GdkDrawable;
 typedef struct _GdkColor GdkColor;
+typedef struct _GtkWidget GtkWidget;
 
 namespace testsupport {
 
@@ -29,6 +30,11 @@ std::uint32_t ColorRgb(const GdkColor& color);
 // Reads what the X server shows in a window (any client's), or in a drawable of ours.
 Pixels GrabWindow(std::uint64_t xid);
 Pixels GrabDrawable(GdkDrawable* drawable);
+
+// A key pressed and released in a top-level window, handed to GTK as the X server's events are (GTK
+// passes them on to the focused widget unless a handler of the window takes them). The release goes
+// to the same X window even when the press closed it.
+void PressKey(GtkWidget* toplevel, unsigned keyval, unsigned state = 0);
 
 // Runs everything pending, paints included, until a round of that sends the X server nothing but the
 // round trip that checks it; returns the number the next X request will carry. Fails the test when

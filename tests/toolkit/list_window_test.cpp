@@ -14,21 +14,8 @@
 namespace toolkit {
 namespace {
 
+using testsupport::PressKey;
 using testsupport::WaitUntil;
-
-void PressKey(GtkWidget* window, guint keyval, guint state) {
-  GdkWindow* target = GDK_WINDOW(g_object_ref(window->window));
-  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(target));
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    event->key.state = state;
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
-  g_object_unref(target);
-}
 
 struct Line {
   std::string First, Second;

@@ -19,27 +19,8 @@
 namespace toolkit {
 namespace {
 
+using testsupport::PressKey;
 using testsupport::WaitUntil;
-
-// A key pressed and released in a top-level window, as GTK receives it from the X server.
-void PressKey(GtkWidget* window, guint keyval, guint state) {
-  GdkWindow* target = GDK_WINDOW(g_object_ref(window->window));
-  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(target));
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    event->key.state = state;
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(nullptr, keyval, &keys, &count) && count > 0)
-      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    g_free(keys);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
-  g_object_unref(target);
-}
 
 struct ShownForm {
   Owned<TForm> Form = MakeComponent<TForm>();
