@@ -54,9 +54,7 @@ std::string SubtitleFileMessage(const player::TSubtitleFile& file) {
   return "Sous-titres : " + SubtitleFileLabel(file);
 }
 
-std::string SubtitleVisibilityMessage(bool visible) {
-  return visible ? "Sous-titres affichés" : "Sous-titres masqués";
-}
+std::string SubtitleVisibilityMessage(bool visible) { return visible ? "Sous-titres affichés" : "Sous-titres masqués"; }
 
 std::string SubtitleDelayMessage(float seconds) {
   // Whole tenths, so that -0.04 reads "0,0 s" rather than "-0,0 s"; NaN and infinities read 0, and
