@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "toolkit/shown_text.h"
-#include "toolkit/signal_connect.h"
-#include "toolkit/window_over.h"
 
 namespace toolkit {
 
@@ -29,59 +27,27 @@ void AddColumn(GtkWidget* view, const std::string& heading, Column column) {
 }  // namespace
 
 TListWindow::TListWindow(std::string title, std::string firstHeading, std::string secondHeading, int width, int height)
-    : title_(std::move(title)),
+    : window_(std::move(title), width, height),
       first_heading_(std::move(firstHeading)),
-      second_heading_(std::move(secondHeading)),
-      width_(width),
-      height_(height) {}
+      second_heading_(std::move(secondHeading)) {}
 
 TListWindow::~TListWindow() { Close(); }
 
 void TListWindow::Open(GtkWidget* parent, const std::vector<TListSection>& sections) {
-  if (window_) {
-    gtk_window_present(GTK_WINDOW(window_));
-    return;
-  }
+  if (window_.Raise()) return;
   GtkListStore* store = gtk_list_store_new(kColumnCount, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_INT);
   for (const TListSection& section : sections) {
     AppendLine(store, section.Title, "", PANGO_WEIGHT_BOLD);
     for (const TListEntry& entry : section.Entries) AppendLine(store, entry.First, entry.Second, PANGO_WEIGHT_NORMAL);
   }
-  window_ = NewWindowOver(parent, title_, width_, height_);
   view_ = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
   // The view holds the store from here on.
   g_object_unref(store);
   AddColumn(view_, first_heading_, kFirstColumn);
   AddColumn(view_, second_heading_, kSecondColumn);
-  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
-  gtk_container_add(GTK_CONTAINER(scrolled), view_);
-  gtk_container_add(GTK_CONTAINER(window_), scrolled);
-  // The close button destroys the window (GTK's default); the handler forgets it.
-  ConnectSignal<&TListWindow::Destroyed>(window_, "destroy", this);
-  ConnectSignal<&TListWindow::KeyPressed>(window_, "key-press-event", this);
-  gtk_widget_show_all(window_);
+  window_.Open(parent, view_);
 }
 
-void TListWindow::Destroyed(GtkWidget* /*window*/) {
-  window_ = nullptr;
-  view_ = nullptr;
-}
-
-// Connected before the window's own handler, which hands keys to the list.
-bool TListWindow::KeyPressed(GtkWidget* /*window*/, GdkEventKey* event) {
-  if (!IsCloseKey(event->keyval, event->state)) return false;
-  Close();
-  return true;
-}
-
-void TListWindow::Close() {
-  if (!window_) return;
-  GtkWidget* window = window_;
-  g_signal_handlers_disconnect_by_data(window, this);
-  window_ = nullptr;
-  view_ = nullptr;
-  gtk_widget_destroy(window);
-}
+void TListWindow::Close() { window_.Close(); }
 
 }  // namespace toolkit

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/window_over.h"
+
 namespace toolkit {
 
 struct TListEntry {
@@ -33,23 +35,18 @@ class TListWindow {
   // in bold followed by its entries; raises it when it is open already.
   void Open(GtkWidget* parent, const std::vector<TListSection>& sections);
   void Close();
-  bool IsOpen() const { return window_ != nullptr; }
-  GtkWidget* Window() const { return window_; }
+  bool IsOpen() const { return window_.IsOpen(); }
+  GtkWidget* Window() const { return window_.Window(); }
   // The list: a tree view over a list store whose columns are the first text, the second text and
   // the weight of the line's font.
-  GtkWidget* ListView() const { return view_; }
+  // The list; null while closed.
+  GtkWidget* ListView() const { return window_.IsOpen() ? view_ : nullptr; }
 
  private:
-  void Destroyed(GtkWidget* window);
-  bool KeyPressed(GtkWidget* window, GdkEventKey* event);
-
-  std::string title_;
+  TWindowOver window_;
   std::string first_heading_;
   std::string second_heading_;
-  int width_;
-  int height_;
-  GtkWidget* window_ = nullptr;  // a top-level window: GTK holds it until it is destroyed
-  GtkWidget* view_ = nullptr;    // owned by window_
+  GtkWidget* view_ = nullptr;  // owned by window_'s window, and gone with it
 };
 
 }  // namespace toolkit

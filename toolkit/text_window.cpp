@@ -3,58 +3,26 @@
 #include <utility>
 
 #include "toolkit/shown_text.h"
-#include "toolkit/signal_connect.h"
-#include "toolkit/window_over.h"
 
 namespace toolkit {
 
 TTextWindow::TTextWindow(std::string title, int width, int height, bool followEnd)
-    : title_(std::move(title)), width_(width), height_(height), follow_end_(followEnd) {}
+    : window_(std::move(title), width, height), follow_end_(followEnd) {}
 
 TTextWindow::~TTextWindow() { Close(); }
 
 void TTextWindow::Open(GtkWidget* parent) {
-  if (window_) {
-    gtk_window_present(GTK_WINDOW(window_));
-    return;
-  }
-  window_ = NewWindowOver(parent, title_, width_, height_);
-  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+  if (window_.Raise()) return;
   view_ = gtk_text_view_new();
   gtk_text_view_set_editable(GTK_TEXT_VIEW(view_), FALSE);
   gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(view_), GTK_WRAP_WORD_CHAR);
-  gtk_container_add(GTK_CONTAINER(scrolled), view_);
-  gtk_container_add(GTK_CONTAINER(window_), scrolled);
-  // The close button destroys the window (GTK's default); the handler forgets it.
-  ConnectSignal<&TTextWindow::Destroyed>(window_, "destroy", this);
-  ConnectSignal<&TTextWindow::KeyPressed>(window_, "key-press-event", this);
-  gtk_widget_show_all(window_);
+  window_.Open(parent, view_);
 }
 
-void TTextWindow::Destroyed(GtkWidget* /*window*/) {
-  window_ = nullptr;
-  view_ = nullptr;
-}
-
-// Connected before the window's own handler, which hands keys to the text view.
-bool TTextWindow::KeyPressed(GtkWidget* /*window*/, GdkEventKey* event) {
-  if (!IsCloseKey(event->keyval, event->state)) return false;
-  Close();
-  return true;
-}
-
-void TTextWindow::Close() {
-  if (!window_) return;
-  GtkWidget* window = window_;
-  g_signal_handlers_disconnect_by_data(window, this);
-  window_ = nullptr;
-  view_ = nullptr;
-  gtk_widget_destroy(window);
-}
+void TTextWindow::Close() { window_.Close(); }
 
 void TTextWindow::SetText(const std::string& text) {
-  if (!view_) return;
+  if (!window_.IsOpen()) return;
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
   const std::string shown = ShownText(text);
   gtk_text_buffer_set_text(buffer, shown.data(), static_cast<gint>(shown.size()));
@@ -62,7 +30,7 @@ void TTextWindow::SetText(const std::string& text) {
 }
 
 void TTextWindow::AppendText(const std::string& text) {
-  if (!view_) return;
+  if (!window_.IsOpen()) return;
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
   GtkTextIter end;
   gtk_text_buffer_get_end_iter(buffer, &end);
@@ -72,7 +40,7 @@ void TTextWindow::AppendText(const std::string& text) {
 }
 
 void TTextWindow::KeepLastLines(std::size_t count) {
-  if (!view_) return;
+  if (!window_.IsOpen()) return;
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
   // GTK counts the empty line after a final line feed as a line of its own.
   GtkTextIter end;
@@ -96,7 +64,7 @@ void TTextWindow::ScrollToEndIfFollowing() {
 }
 
 std::string TTextWindow::Text() const {
-  if (!view_) return {};
+  if (!window_.IsOpen()) return {};
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view_));
   GtkTextIter start, end;
   gtk_text_buffer_get_bounds(buffer, &start, &end);

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 
+#include "toolkit/window_over.h"
+
 namespace toolkit {
 
 class TTextWindow {
@@ -22,7 +24,7 @@ class TTextWindow {
   // Opens the window over `parent` (a GtkWindow), or raises it when it is open already.
   void Open(GtkWidget* parent);
   void Close();
-  bool IsOpen() const { return window_ != nullptr; }
+  bool IsOpen() const { return window_.IsOpen(); }
   // Replaces the text; does nothing while closed. Bytes that are not UTF-8 show as U+FFFD.
   void SetText(const std::string& text);
   // Adds `text` at the end, as SetText shows it; does nothing while closed.
@@ -32,20 +34,16 @@ class TTextWindow {
   void KeepLastLines(std::size_t count);
   // The text shown (empty while closed).
   std::string Text() const;
-  GtkWidget* Window() const { return window_; }
-  GtkWidget* TextView() const { return view_; }
+  GtkWidget* Window() const { return window_.Window(); }
+  // The text view while open, else null.
+  GtkWidget* TextView() const { return window_.IsOpen() ? view_ : nullptr; }
 
  private:
   void ScrollToEndIfFollowing();
-  void Destroyed(GtkWidget* window);
-  bool KeyPressed(GtkWidget* window, GdkEventKey* event);
 
-  std::string title_;
-  int width_;
-  int height_;
+  TWindowOver window_;
   bool follow_end_;
-  GtkWidget* window_ = nullptr;  // a top-level window: GTK holds it until it is destroyed
-  GtkWidget* view_ = nullptr;    // owned by window_
+  GtkWidget* view_ = nullptr;  // owned by window_'s window, and gone with it
 };
 
 }  // namespace toolkit

@@ -2,6 +2,10 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <utility>
+
+#include "toolkit/signal_connect.h"
+
 namespace toolkit {
 
 GtkWidget* NewWindowOver(GtkWidget* parent, const std::string& title, int width, int height) {
@@ -21,6 +25,46 @@ bool IsCloseKey(guint keyval, guint state) {
   const guint modifiers = state & gtk_accelerator_get_default_mod_mask();
   if (keyval == GDK_Escape) return modifiers == 0;
   return (keyval == GDK_w || keyval == GDK_W) && modifiers == GDK_CONTROL_MASK;
+}
+
+TWindowOver::TWindowOver(std::string title, int width, int height)
+    : title_(std::move(title)), width_(width), height_(height) {}
+
+TWindowOver::~TWindowOver() { Close(); }
+
+bool TWindowOver::Raise() {
+  if (!window_) return false;
+  gtk_window_present(GTK_WINDOW(window_));
+  return true;
+}
+
+void TWindowOver::Open(GtkWidget* parent, GtkWidget* view) {
+  window_ = NewWindowOver(parent, title_, width_, height_);
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
+  gtk_container_add(GTK_CONTAINER(scrolled), view);
+  gtk_container_add(GTK_CONTAINER(window_), scrolled);
+  // The close button destroys the window (GTK's default); the handler forgets it.
+  ConnectSignal<&TWindowOver::Destroyed>(window_, "destroy", this);
+  ConnectSignal<&TWindowOver::KeyPressed>(window_, "key-press-event", this);
+  gtk_widget_show_all(window_);
+}
+
+void TWindowOver::Destroyed(GtkWidget* /*window*/) { window_ = nullptr; }
+
+// Connected before the window's own handler, which hands keys to the view.
+bool TWindowOver::KeyPressed(GtkWidget* /*window*/, GdkEventKey* event) {
+  if (!IsCloseKey(event->keyval, event->state)) return false;
+  Close();
+  return true;
+}
+
+void TWindowOver::Close() {
+  if (!window_) return;
+  GtkWidget* window = window_;
+  g_signal_handlers_disconnect_by_data(window, this);
+  window_ = nullptr;
+  gtk_widget_destroy(window);
 }
 
 }  // namespace toolkit
