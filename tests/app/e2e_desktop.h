@@ -51,9 +51,12 @@ bool SavePng(const Rect& area, const std::string& path);
 // image. Rendered labels are kept for the next question.
 class TextFinder {
  public:
+  // What the texts are drawn on: the grey of windows, menus and labels, or the white of lists. The
+  // anti-aliased edges of the glyphs are lighter on white, and fewer of their pixels count as dark.
+  enum class Ground { Window, List };
   // Texts drawn in `font`: the main window's by default; empty for the desktop's own font, which menus
   // and other windows use.
-  explicit TextFinder(std::string font);
+  explicit TextFinder(std::string font, Ground ground = Ground::Window);
   TextFinder();
 
   bool Shows(const testsupport::Pixels& image, const std::string& text);
@@ -72,6 +75,7 @@ class TextFinder {
   // Where `text` is among the dark pixels `ink` of an image `width` by `height`.
   std::optional<std::pair<int, int>> Find(const std::vector<bool>& ink, int width, int height, const std::string& text);
   std::string font_;
+  Ground ground_;
   std::map<std::string, Glyphs> references_;
 };
 
