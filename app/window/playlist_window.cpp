@@ -276,6 +276,8 @@ void PlaylistWindow::DragDataGet(GtkWidget* list, GdkDragContext* /*context*/, G
 void PlaylistWindow::DragDataReceived(GtkWidget* list, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
                                       guint /*info*/, guint time) {
   g_signal_stop_emission_by_name(list, "drag-data-received");
+  // The list's own handler would also take away the mark of where the rows would go.
+  gtk_tree_view_set_drag_dest_row(GTK_TREE_VIEW(list), nullptr, GTK_TREE_VIEW_DROP_BEFORE);
   const bool readable = data && data->length >= 0 && data->data;
   const std::vector<std::size_t> rows =
       readable
