@@ -318,4 +318,10 @@ bool Drag(const std::vector<std::pair<int, int>>& path) {
   return RunXdotool(args);
 }
 
+bool PressAt(int x, int y) { return RunXdotool({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}); }
+
+bool MoveTo(int x, int y) { return RunXdotool({"mousemove", std::to_string(x), std::to_string(y)}); }
+
+bool Release() { return RunXdotool({"mouseup", "1"}); }
+
 }  // namespace e2e

@@ -89,5 +89,11 @@ bool Keys(const std::string& keys);
 bool Type(const std::string& text);
 // Presses the left button at the first point, moves through the others and releases at the last.
 bool Drag(const std::vector<std::pair<int, int>>& path);
+// The same in steps, for a drag that the program answers between them (GTK's drag and drop, whose
+// messages go through the X server): the left button pressed at a point, the pointer moved, the
+// button released where the pointer is.
+bool PressAt(int x, int y);
+bool MoveTo(int x, int y);
+bool Release();
 
 }  // namespace e2e
