@@ -1,6 +1,7 @@
 #include "toolkit/open_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <gtk/gtk.h>
 
@@ -39,12 +40,13 @@ std::vector<FileFilter> ParseFilter(const std::string& filter) {
 
 TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner) {}
 
-bool TOpenDialog::Execute() {
+bool TOpenDialog::Execute(TChoice choice) {
   GtkWidget* dialog =
       gtk_file_chooser_dialog_new(Title.empty() ? "Open File" : Title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN,
                                   GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_select_multiple(chooser, choice == TChoice::SeveralFiles ? TRUE : FALSE);
   if (!FileName.empty()) gtk_file_chooser_set_filename(chooser, FileName.c_str());
   // The entry is set after the name: the chooser drops its entry (a blank box, every file listed) when
   // the name given does not pass it, and the entry shown must be the one in effect.
@@ -63,13 +65,17 @@ bool TOpenDialog::Execute() {
   // "Open" with no file chosen (the empty "Recently Used" view, say) is no choice: the dialog stays.
   bool accepted = false;
   while (!accepted && gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-    gchar* name = gtk_file_chooser_get_filename(chooser);
-    if (!name || !*name) {
-      g_free(name);
-      continue;
+    std::vector<std::string> names;
+    GSList* chosen_names = gtk_file_chooser_get_filenames(chooser);
+    for (GSList* item = chosen_names; item; item = item->next) {
+      if (item->data && *static_cast<const gchar*>(item->data))
+        names.emplace_back(static_cast<const gchar*>(item->data));
+      g_free(item->data);
     }
-    FileName = name;
-    g_free(name);
+    g_slist_free(chosen_names);
+    if (names.empty()) continue;
+    FileName = names.front();
+    FileNames = std::move(names);
     accepted = true;
     // The entry the file was chosen through is the one the next opening shows.
     const auto chosen = std::find(added.begin(), added.end(), gtk_file_chooser_get_filter(chooser));

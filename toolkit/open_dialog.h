@@ -29,9 +29,15 @@ class TOpenDialog : public TComponent {
   std::string FileName;
   std::string Title;
 
-  // Shows the dialog modally; true when the user chose a file (then in FileName, and the entry it was
-  // chosen through in FilterIndex). "Open" with no file chosen leaves the dialog open.
-  bool Execute();
+  // What the user may choose: one file, or several at once.
+  enum class TChoice { OneFile, SeveralFiles };
+  // The files chosen by the last Execute that returned true, in the order the dialog gives them.
+  std::vector<std::string> FileNames;
+
+  // Shows the dialog modally; true when the user chose a file (then in FileName, every file chosen in
+  // FileNames, and the entry it was chosen through in FilterIndex). "Open" with no file chosen leaves
+  // the dialog open.
+  bool Execute(TChoice choice = TChoice::OneFile);
 
   // Called with the dialog while it is shown (tests drive it through this).
   std::function<void(GtkWidget* dialog)> OnShow;

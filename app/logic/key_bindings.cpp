@@ -67,7 +67,8 @@ constexpr std::array kActions = {
         "what is playing: file, length, video and sound details", Key(GDK_i, "Ctrl+I", kControl)),
     Row(KeyAction::PlayerLog, Others, Menu, Plain, "Journal de MPlayer",
         "what MPlayer wrote (this and the previous file)", Key(GDK_l, "Ctrl+L", kControl)),
-    // The window of the list of files takes its row here, before the keys window.
+    Row(KeyAction::PlayList, Others, Menu, Check, "Liste de lecture",
+        "the list window: play, remove, reorder or add files of the list", Key(GDK_F9, "F9")),
     Row(KeyAction::ShowKeys, Others, Menu, Plain, "Raccourcis clavier", "the keys window: every key and what it does",
         Key(GDK_F1, "F1")),
     Row(KeyAction::ShowMenu, Others, NotInMenu, Plain, "Menu de l'image",

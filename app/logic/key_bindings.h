@@ -38,6 +38,7 @@ enum class KeyAction {
   Screenshot,
   MediaInfo,
   PlayerLog,
+  PlayList,
   ShowKeys,
   ShowMenu,
   Close,

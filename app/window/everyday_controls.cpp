@@ -9,6 +9,7 @@
 #include "app/window/picture_menu.h"
 #include "app/window/playback_coordinator.h"
 #include "app/window/player_features.h"
+#include "app/window/playlist_window.h"
 #include "app/window/volume_control.h"
 
 namespace app {
@@ -27,6 +28,7 @@ EverydayControls::EverydayControls(const WindowView& view, PlaybackCoordinator& 
   picture_input_->OnMotion = [this](toolkit::TObject*) { PointerMoved(); };
   menu_ = std::make_unique<PictureMenu>(view_, *this, playback_, features_);
   keys_window_ = std::make_unique<KeysWindow>(view_.Form);
+  playlist_window_ = std::make_unique<PlaylistWindow>(view_, playback_);
   bar_ = std::make_unique<FullScreenBar>(view_.Form, view_.TrackBarVideo, view_.LbPos, view_.LbDuree, *volume_.Scale(),
                                          [this](KeyAction action) { Run(action); });
   // Back on the picture, the pointer rests anew before the bar hides.
@@ -88,6 +90,7 @@ bool EverydayControls::Run(KeyAction action) {
     case KeyAction::Screenshot: features_.TakeScreenshot(); break;
     case KeyAction::MediaInfo: features_.OpenMediaInfo(); break;
     case KeyAction::PlayerLog: features_.OpenPlayerLog(); break;
+    case KeyAction::PlayList: playlist_window_->Toggle(); break;
     case KeyAction::ShowKeys: keys_window_->Open(); break;
     case KeyAction::ShowMenu: menu_->Show(0, 0); break;
     case KeyAction::Close: view_.Form.Close(); break;
@@ -126,6 +129,7 @@ bool EverydayControls::IsOn(KeyAction action) {
     case KeyAction::ToggleLoop: return player.IsRunning() && LoopIsOn(player.Loop());
     case KeyAction::ToggleMute: return player.Mute();
     case KeyAction::ToggleFullScreen: return view_.Form.FullScreen();
+    case KeyAction::PlayList: return playlist_window_->IsOpen();
     default: return false;
   }
 }

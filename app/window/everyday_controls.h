@@ -1,8 +1,8 @@
 // What the main window offers beyond its buttons: the actions of app/logic/key_bindings.h by their
-// keys and through the menu on the picture (a right-click), the keys window, fullscreen with its bar
-// of controls and the pointer, both hidden while the pointer rests over the picture, the wheel over
-// the picture, and files dropped from a file manager. Made once the window's components exist; the
-// buttons' keys run the buttons' handlers, and files go through the playback coordinator.
+// keys and through the menu on the picture (a right-click), the keys window, the list window,
+// fullscreen with its bar of controls and the pointer, both hidden while the pointer rests over the
+// picture, the wheel over the picture, and files dropped from a file manager. Made once the window's components exist;
+// the buttons' keys run the buttons' handlers, and files go through the playback coordinator.
 #pragma once
 
 #include <memory>
@@ -20,6 +20,7 @@ namespace app {
 class FullScreenBar;
 class KeysWindow;
 class PictureMenu;
+class PlaylistWindow;
 class PlaybackCoordinator;
 class PlayerFeatures;
 class VolumeControl;
@@ -44,7 +45,7 @@ class EverydayControls {
   bool Run(KeyAction action);
   // Whether the action can do anything now (the menu shows it insensitive otherwise).
   bool CanRun(KeyAction action);
-  // Whether what the action switches is on (the menu's check items): loop, mute, fullscreen.
+  // Whether what the action switches is on (the menu's check items): loop, mute, fullscreen, the list window.
   bool IsOn(KeyAction action);
   // What the seek keys do, by any number of seconds: from the position, kept within the file.
   void SeekBy(float seconds);
@@ -58,6 +59,7 @@ class EverydayControls {
   toolkit::TTimer* PointerTimer() const { return pointer_timer_; }
   PictureMenu& Menu() { return *menu_; }
   KeysWindow& Keys() { return *keys_window_; }
+  PlaylistWindow& Playlist() { return *playlist_window_; }
   // The bar of controls shown in fullscreen while the pointer moves.
   FullScreenBar& Bar() { return *bar_; }
   // The window's position or length texts changed (the fullscreen bar shows them too).
@@ -77,6 +79,7 @@ class EverydayControls {
   std::unique_ptr<toolkit::TUriListDrop> drop_target_;
   std::unique_ptr<PictureMenu> menu_;
   std::unique_ptr<KeysWindow> keys_window_;
+  std::unique_ptr<PlaylistWindow> playlist_window_;
   std::unique_ptr<FullScreenBar> bar_;
 };
 

@@ -29,7 +29,6 @@ void PictureMenu::Show(unsigned button, unsigned time) {
   popup_.AddSeparator(menu);
   AddActions(menu, ActionGroup::SoundAndPicture);
   popup_.AddSeparator(menu);
-  // The window of the list of files comes with its row in the table's last group.
   AddActions(menu, ActionGroup::Others);
   popup_.Popup(button, time);
 }

@@ -104,6 +104,7 @@ void PlaybackCoordinator::PlayFiles(std::vector<std::string> files) {
   queue_.Replace(std::move(files));
   // A new list starts a new count of failures; those shown stay until its first file plays.
   failures_.Clear();
+  TellObservers([](PlaybackObserver& o) { o.ListChanged(); });
   if (auto first = queue_.Current()) Start(*first);
 }
 
@@ -111,6 +112,7 @@ void PlaybackCoordinator::Enqueue(std::vector<std::string> files) {
   if (files.empty()) return;
   const std::size_t first = queue_.Size();
   queue_.Append(std::move(files));
+  TellObservers([](PlaybackObserver& o) { o.ListChanged(); });
   // A list that ended, or none: what was added plays, as a list given to an idle window does.
   if (view_.MPlayerControl1.IsRunning()) return;
   if (auto added = queue_.Select(first)) Start(*added);
@@ -124,6 +126,36 @@ void PlaybackCoordinator::PlayNext() {
 
 void PlaybackCoordinator::PlayPrevious() {
   if (auto previous = queue_.Previous()) Start(*previous);
+}
+
+void PlaybackCoordinator::PlayEntry(std::size_t index) {
+  if (auto file = queue_.Select(index)) Start(*file);
+}
+
+void PlaybackCoordinator::RemoveEntries(const std::vector<std::size_t>& indices) {
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  const bool running = player.IsRunning();
+  const bool playing_removed = queue_.Remove(indices);
+  TellObservers([](PlaybackObserver& o) { o.ListChanged(); });
+  if (!playing_removed || !running) return;
+  // The stop is one the window asks for: its end moves nothing on, the entry that followed is started
+  // here.
+  if (auto next = queue_.Current())
+    Start(*next);
+  else
+    player.Stop();
+}
+
+std::size_t PlaybackCoordinator::MoveEntries(const std::vector<std::size_t>& indices, std::size_t before) {
+  const std::size_t first = queue_.MoveBefore(indices, before);
+  TellObservers([](PlaybackObserver& o) { o.ListChanged(); });
+  return first;
+}
+
+void PlaybackCoordinator::ClearList() {
+  std::vector<std::size_t> every(queue_.Size());
+  for (std::size_t index = 0; index < every.size(); ++index) every[index] = index;
+  RemoveEntries(every);
 }
 
 void PlaybackCoordinator::PlayAgain() {
@@ -164,11 +196,22 @@ bool PlaybackCoordinator::StopIfSilent() {
   return true;
 }
 
+void PlaybackCoordinator::NoteLength() {
+  const player::TMPlayerControl& player = view_.MPlayerControl1;
+  const std::size_t index = queue_.CurrentIndex();
+  if (index >= queue_.Size() || queue_.Entry(index).Length || !(player.Duration() > 0.0f)) return;
+  // Play after the end of a file that has left the list plays a file that is no entry.
+  if (queue_.Entry(index).File != player.Filename()) return;
+  queue_.SetCurrentLength(player.Duration());
+  TellObservers([index](PlaybackObserver& o) { o.EntryLengthKnown(index); });
+}
+
 void PlaybackCoordinator::PlaybackStarted() {
   const std::string file = view_.MPlayerControl1.Filename();
   // A file MPlayer found broken plays something else than its content: it is not announced at all.
   silent_.PlaybackStarted();
   if (StopIfSilent()) return;
+  NoteLength();
   // The failures of the list stay shown while the rest of it plays; those of an earlier list go.
   if (failures_.Empty()) view_.FailureBar.Dismiss();
   display_.ShowPlaybackStarted();
@@ -189,6 +232,7 @@ void PlaybackCoordinator::Polled(float position) {
   volume_.PlayerReported();
   features_.PlayerPolled();
   display_.ShowPosition(position);
+  NoteLength();
   if (memory_) memory_->Polled(position);
   TellObservers([&](PlaybackObserver& o) { o.Polled(position); });
 }

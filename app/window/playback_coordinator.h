@@ -4,6 +4,7 @@
 // outside, and at the end of a file that ended by itself it chooses what plays next.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,17 @@ class PlaybackCoordinator {
   // The file last played, again from its beginning, when no player runs any more (it ended by itself,
   // failed or died); nothing before the first file or while a player runs. The list stays as it is.
   void PlayAgain();
+  // The entry at `index` of the list, now; nothing past its end.
+  void PlayEntry(std::size_t index);
+  // Removes entries of the list. When the file playing is among them it stops, and the entry that
+  // followed it plays, as at the file's end (none after the last).
+  void RemoveEntries(const std::vector<std::size_t>& indices);
+  // Moves entries of the list so that they sit together before the entry at `before` (the list's
+  // length for its end); the file playing goes on, and what follows it is the new order's. Returns
+  // the index of the first entry moved.
+  std::size_t MoveEntries(const std::vector<std::size_t>& indices, std::size_t before);
+  // Empties the list; a file playing stops, as when it is removed.
+  void ClearList();
   const PlayQueue& Queue() const { return queue_; }
   // The failures of the current list, as the failure bar shows them.
   const ListFailures& Failures() const { return failures_; }
@@ -70,6 +82,8 @@ class PlaybackCoordinator {
   // standard error; nothing for an end that is no failure.
   void TellFailure(const std::string& file, const player::TPlayerEnd& end, SilentRun silent,
                    const std::string& silentWords);
+  // The length of the entry playing, the first time its player tells it.
+  void NoteLength();
   void PlaybackStarted();
   void Polled(float position);
   void Seeked(float position);

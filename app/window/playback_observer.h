@@ -4,6 +4,7 @@
 // default that does nothing, so that a watcher overrides only what it needs.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ class PlaybackObserver {
   virtual void OpenDialogShown(GtkWidget* /*dialog*/) {}
   // The window is being closed by the user; the player still runs.
   virtual void WindowClosing() {}
+  // The list of files changed: a new list, entries added, removed or moved (what plays next may have
+  // changed with it).
+  virtual void ListChanged() {}
+  // The length of the list's entry at `index` became known, told by its player.
+  virtual void EntryLengthKnown(std::size_t /*index*/) {}
 
  protected:
   ~PlaybackObserver() = default;

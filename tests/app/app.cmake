@@ -58,6 +58,11 @@ add_executable(everyday_controls_test ${CMAKE_CURRENT_LIST_DIR}/everyday_control
 target_link_libraries(everyday_controls_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
 vidmora_gtests(everyday_controls_test LABEL gtk PROPERTIES TIMEOUT 120)
 
+# The list window: its rows, double-click, Return, Delete, drags and its buttons, against the fake player.
+add_executable(playlist_window_test ${CMAKE_CURRENT_LIST_DIR}/playlist_window_test.cpp)
+target_link_libraries(playlist_window_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
+vidmora_gtests(playlist_window_test LABEL gtk PROPERTIES TIMEOUT 120)
+
 find_package(X11 REQUIRED)
 # The same against the real MPlayer: its volume answers with PulseAudio and ALSA, a list of clips.
 add_executable(everyday_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/everyday_mplayer_test.cpp)

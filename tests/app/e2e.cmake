@@ -53,6 +53,20 @@ foreach(test KeysFullScreenAndATwoFileListFromTheCommandLine SpeedLoopAndScreens
   set_tests_properties(EndToEndEveryday.${test} PROPERTIES LABELS "e2e" TIMEOUT 180)
 endforeach()
 
+# The list window with the real MPlayer and a real double-click, under a window manager on an X display
+# of its own.
+add_executable(e2e_playlist_test ${CMAKE_CURRENT_LIST_DIR}/e2e_playlist_test.cpp)
+target_link_libraries(e2e_playlist_test PRIVATE vidmora_e2e_harness)
+target_compile_definitions(e2e_playlist_test PRIVATE
+  VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
+  VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
+add_dependencies(e2e_playlist_test vidmora)
+add_test(NAME EndToEndPlaylist.PlaysTheThirdFileByDoubleClickAndMovesPastAFileGoneFromTheDisk
+  COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
+          $<TARGET_FILE:e2e_playlist_test>)
+set_tests_properties(EndToEndPlaylist.PlaysTheThirdFileByDoubleClickAndMovesPastAFileGoneFromTheDisk
+  PROPERTIES LABELS "e2e" TIMEOUT 180)
+
 # The program as the desktop's media controls reach it (MPRIS 2), on a session bus of the test's own and
 # under a window manager on an X display of its own (fullscreen).
 add_executable(e2e_mpris_test ${CMAKE_CURRENT_LIST_DIR}/e2e_mpris_test.cpp)

@@ -94,11 +94,15 @@ struct WidgetDestroy {
 
 // `text` as a label draws it in `font` (the desktop's font when empty): a GtkLabel aligned top-left in
 // an event box with its own window, on a window of this test's own, shown at the bottom of the screen,
-// away from the program.
-testsupport::Pixels RenderReference(const std::string& text, const std::string& font) {
+// away from the program; on white, as a list's rows are drawn, when `onWhite`.
+testsupport::Pixels RenderReference(const std::string& text, const std::string& font, bool onWhite) {
   std::unique_ptr<GtkWidget, WidgetDestroy> window(gtk_window_new(GTK_WINDOW_POPUP));
   GtkWidget* box = gtk_event_box_new();
   gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), TRUE);
+  if (onWhite) {
+    GdkColor white{0, 0xffff, 0xffff, 0xffff};
+    gtk_widget_modify_bg(box, GTK_STATE_NORMAL, &white);
+  }
   GtkWidget* label = gtk_label_new(text.c_str());
   gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.0f);
   if (!font.empty()) {
@@ -228,7 +232,7 @@ bool SavePng(const Rect& area, const std::string& path) {
 
 const TextFinder::Glyphs& TextFinder::Reference(const std::string& text) {
   if (auto found = references_.find(text); found != references_.end()) return found->second;
-  const testsupport::Pixels rendered = RenderReference(text, font_);
+  const testsupport::Pixels rendered = RenderReference(text, font_, ground_ == Ground::List);
   const InkBox box = InkBounds(rendered);
   Glyphs glyphs;
   if (!box.Empty()) {
@@ -240,7 +244,7 @@ const TextFinder::Glyphs& TextFinder::Reference(const std::string& text) {
   return references_.emplace(text, std::move(glyphs)).first->second;
 }
 
-TextFinder::TextFinder(std::string font) : font_(std::move(font)) {}
+TextFinder::TextFinder(std::string font, Ground ground) : font_(std::move(font)), ground_(ground) {}
 
 TextFinder::TextFinder() : TextFinder(app::kWindowFont) {}
 
@@ -313,5 +317,11 @@ bool Drag(const std::vector<std::pair<int, int>>& path) {
   args.insert(args.end(), {"mouseup", "1"});
   return RunXdotool(args);
 }
+
+bool PressAt(int x, int y) { return RunXdotool({"mousemove", std::to_string(x), std::to_string(y), "mousedown", "1"}); }
+
+bool MoveTo(int x, int y) { return RunXdotool({"mousemove", std::to_string(x), std::to_string(y)}); }
+
+bool Release() { return RunXdotool({"mouseup", "1"}); }
 
 }  // namespace e2e

@@ -51,9 +51,12 @@ bool SavePng(const Rect& area, const std::string& path);
 // image. Rendered labels are kept for the next question.
 class TextFinder {
  public:
+  // What the texts are drawn on: the grey of windows, menus and labels, or the white of lists. The
+  // anti-aliased edges of the glyphs are lighter on white, and fewer of their pixels count as dark.
+  enum class Ground { Window, List };
   // Texts drawn in `font`: the main window's by default; empty for the desktop's own font, which menus
   // and other windows use.
-  explicit TextFinder(std::string font);
+  explicit TextFinder(std::string font, Ground ground = Ground::Window);
   TextFinder();
 
   bool Shows(const testsupport::Pixels& image, const std::string& text);
@@ -72,6 +75,7 @@ class TextFinder {
   // Where `text` is among the dark pixels `ink` of an image `width` by `height`.
   std::optional<std::pair<int, int>> Find(const std::vector<bool>& ink, int width, int height, const std::string& text);
   std::string font_;
+  Ground ground_;
   std::map<std::string, Glyphs> references_;
 };
 
@@ -85,5 +89,11 @@ bool Keys(const std::string& keys);
 bool Type(const std::string& text);
 // Presses the left button at the first point, moves through the others and releases at the last.
 bool Drag(const std::vector<std::pair<int, int>>& path);
+// The same in steps, for a drag that the program answers between them (GTK's drag and drop, whose
+// messages go through the X server): the left button pressed at a point, the pointer moved, the
+// button released where the pointer is.
+bool PressAt(int x, int y);
+bool MoveTo(int x, int y);
+bool Release();
 
 }  // namespace e2e

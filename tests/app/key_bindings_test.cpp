@@ -60,6 +60,7 @@ TEST(KeyBindingsTest, EachKeyRunsItsAction) {
       {"Ctrl+L with caps lock", GDK_L, kCtrl | kCaps, KeyAction::PlayerLog},
       {"Ctrl+Q", GDK_q, kCtrl, KeyAction::Close},
       {"F1", GDK_F1, 0, KeyAction::ShowKeys},
+      {"F9", GDK_F9, 0, KeyAction::PlayList},
       {"Menu", GDK_Menu, 0, KeyAction::ShowMenu},
       {"Shift+F10", GDK_F10, kShift, KeyAction::ShowMenu},
       // Left to the focused control or to GTK.
