@@ -19,6 +19,7 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/key_bindings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mpris_state_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play_queue_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/playlist_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_log_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_only_caption_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speed_and_loop_test.cpp
