@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/logic/play_order.h"
+
 namespace app {
 
 class PlayQueue {
@@ -20,10 +22,19 @@ class PlayQueue {
   std::optional<std::string> Select(std::size_t index);
   // The current entry, if any.
   std::optional<std::string> Current() const;
-  // Moves to the next / previous entry and returns it; at the end / beginning stays and returns
-  // nothing.
+  // Moves to the next / previous entry in the order in effect and returns it; at the end / beginning
+  // (without repeat) stays and returns nothing.
   std::optional<std::string> Next();
   std::optional<std::string> Previous();
+  bool HasNext() const { return order_.HasNext(current_, files_.size()); }
+  bool HasPrevious() const { return order_.HasPrevious(current_, files_.size()); }
+
+  // Repeat and shuffle.
+  PlayOrder& Order() { return order_; }
+  const PlayOrder& Order() const { return order_; }
+  void SetShuffle(bool on) { order_.SetShuffle(on, current_, files_.size()); }
+  // Every entry, in the list's own order.
+  const std::vector<std::string>& Files() const { return files_; }
 
   std::size_t Size() const { return files_.size(); }
   std::size_t CurrentIndex() const { return current_; }
@@ -31,6 +42,7 @@ class PlayQueue {
  private:
   std::vector<std::string> files_;
   std::size_t current_ = 0;
+  PlayOrder order_;
 };
 
 }  // namespace app

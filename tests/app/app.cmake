@@ -18,6 +18,7 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/dropped_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_bindings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mpris_state_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play_order_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play_queue_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/playlist_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_log_test.cpp
