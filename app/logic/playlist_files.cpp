@@ -164,6 +164,8 @@ std::string OneLineTitle(const std::string& title) {
   return text;
 }
 
+constexpr std::string_view kCurrentTag = "#X-VIDMORA-CURRENT:";
+
 }  // namespace
 
 std::optional<PlaylistFormat> PlaylistFormatOf(std::string_view fileName) {
@@ -208,6 +210,26 @@ std::string WriteM3u8(const std::vector<PlaylistEntry>& entries) {
     text += (uri ? std::string(uri.get()) : entry.File) + "\n";
   }
   return text;
+}
+
+std::string WriteKeptList(const std::vector<PlaylistEntry>& entries, std::size_t current) {
+  std::string text = WriteM3u8(entries);
+  // After "#EXTM3U", which readers look for on the first line.
+  text.insert(text.find('\n') + 1, std::string(kCurrentTag) + std::to_string(current) + "\n");
+  return text;
+}
+
+std::size_t KeptListCurrent(std::string_view bytes) {
+  PlaylistContent ignored;
+  std::size_t current = 0;
+  EachLine(bytes, ignored, [&](std::string_view line) {
+    if (!line.starts_with(kCurrentTag)) return;
+    const std::string digits(line.substr(kCurrentTag.size()));
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(digits.c_str(), &end, 10);
+    if (end != digits.c_str() && *end == '\0' && digits[0] != '-') current = static_cast<std::size_t>(value);
+  });
+  return current;
 }
 
 }  // namespace app

@@ -23,9 +23,9 @@ std::optional<PlaylistFormat> PlaylistFormatOf(std::string_view fileName);
 inline constexpr std::size_t kMostPlaylistLineBytes = 32 * 1024;
 
 struct PlaylistEntry {
-  std::string File;     // a local file name, absolute, with the bytes the file system has
-  std::string Title;    // as the playlist gives it ("" when none), not necessarily UTF-8
-  double Length = -1;   // in seconds; negative when the playlist does not say
+  std::string File;    // a local file name, absolute, with the bytes the file system has
+  std::string Title;   // as the playlist gives it ("" when none), not necessarily UTF-8
+  double Length = -1;  // in seconds; negative when the playlist does not say
   bool operator==(const PlaylistEntry&) const = default;
 };
 
@@ -47,5 +47,11 @@ PlaylistContent ReadPlaylist(std::string_view bytes, PlaylistFormat format, cons
 // written as a file: URI, which any reader turns back into the same bytes; titles are made UTF-8 on
 // one line.
 std::string WriteM3u8(const std::vector<PlaylistEntry>& entries);
+
+// The list kept from one window to the next: a ".m3u8" file (any reader takes it) whose comment line
+// "#X-VIDMORA-CURRENT:n" says which entry was current (from 0).
+std::string WriteKeptList(const std::vector<PlaylistEntry>& entries, std::size_t current);
+// The current entry a kept list's bytes say; 0 when they say none.
+std::size_t KeptListCurrent(std::string_view bytes);
 
 }  // namespace app

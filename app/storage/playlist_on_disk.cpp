@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,8 +127,8 @@ class ListReader {
       return;
     }
     if (std::find(reading_.begin(), reading_.end(), file.Identity) != reading_.end()) {
-      list_.Problems.push_back("La liste " + Quoted(path) + " se contient elle-même, directement ou par une autre : " +
-                               "ignorée à cet endroit.");
+      list_.Problems.push_back("La liste " + Quoted(path) +
+                               " se contient elle-même, directement ou par une autre : " + "ignorée à cet endroit.");
       return;
     }
     const GCharsPtr folder(g_path_get_dirname(path.c_str()));
@@ -138,8 +139,9 @@ class ListReader {
       return;
     }
     if (content.LongLines > 0)
-      list_.Problems.push_back("La liste " + Quoted(path) + " : " + std::to_string(content.LongLines) +
-                               (content.LongLines == 1 ? " ligne trop longue ignorée." : " lignes trop longues ignorées."));
+      list_.Problems.push_back(
+          "La liste " + Quoted(path) + " : " + std::to_string(content.LongLines) +
+          (content.LongLines == 1 ? " ligne trop longue ignorée." : " lignes trop longues ignorées."));
     if (content.NotLocal > 0 && list_.NotLocal == 0) list_.FirstNotLocal = content.FirstNotLocal;
     list_.NotLocal += content.NotLocal;
     reading_.push_back(file.Identity);
@@ -190,8 +192,9 @@ ListFromNames ReadNamesAndPlaylists(const std::vector<std::string>& names) {
   return list;
 }
 
-std::string SavePlaylist(const std::string& path, const std::vector<PlaylistEntry>& entries) {
-  const std::string text = WriteM3u8(entries);
+namespace {
+
+std::string SaveText(const std::string& path, const std::string& text) {
   GError* raw_error = nullptr;
   // A new file beside the old one, synced and renamed over it; a failed write leaves the old one.
   if (!g_file_set_contents(path.c_str(), text.data(), static_cast<gssize>(text.size()), &raw_error)) {
@@ -199,6 +202,39 @@ std::string SavePlaylist(const std::string& path, const std::vector<PlaylistEntr
     return ValidUtf8(error->message);
   }
   return "";
+}
+
+}  // namespace
+
+std::string SavePlaylist(const std::string& path, const std::vector<PlaylistEntry>& entries) {
+  return SaveText(path, WriteM3u8(entries));
+}
+
+KeptList ReadKeptList(const std::string& path) {
+  KeptList kept;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 && errno == ENOENT) return kept;
+  const ReadFile file = ReadBounded(path);
+  if (!file.Problem.empty()) {
+    kept.List.Problems.push_back("La liste gardée " + Quoted(path) + " n'a pas pu être lue : " + file.Problem + ".");
+    return kept;
+  }
+  kept.Current = KeptListCurrent(file.Bytes);
+  kept.List = ReadNamesAndPlaylists({path});
+  // The entries read from the bytes looked at above: the file may have changed since, its list then
+  // says which is current as best it can.
+  if (kept.Current >= kept.List.Entries.size()) kept.Current = 0;
+  return kept;
+}
+
+std::string SaveKeptList(const std::string& path, const std::vector<PlaylistEntry>& entries, std::size_t current) {
+  if (entries.empty()) {
+    if (g_remove(path.c_str()) != 0 && errno != ENOENT) return std::strerror(errno);
+    return "";
+  }
+  const GCharsPtr folder(g_path_get_dirname(path.c_str()));
+  if (g_mkdir_with_parents(folder.get(), 0700) != 0) return std::strerror(errno);
+  return SaveText(path, WriteKeptList(entries, current));
 }
 
 }  // namespace app

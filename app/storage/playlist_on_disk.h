@@ -37,6 +37,17 @@ struct ListFromNames {
 // `names` (absolute) with each one that names a playlist by its ending replaced by its entries.
 ListFromNames ReadNamesAndPlaylists(const std::vector<std::string>& names);
 
+// The list kept when a window closed, read from `path`: its entries (playlists named in it read as
+// above) and which was current. A missing file is an empty list with no problem.
+struct KeptList {
+  ListFromNames List;
+  std::size_t Current = 0;
+};
+KeptList ReadKeptList(const std::string& path);
+// Writes the kept list (creating its folder); an empty list removes the file. "" when done, otherwise
+// why not.
+std::string SaveKeptList(const std::string& path, const std::vector<PlaylistEntry>& entries, std::size_t current);
+
 // Writes the ".m3u8" text of `entries` at `path` through a new file and a rename. Returns "" when
 // written, otherwise why it was not (the old file, if any, stays).
 std::string SavePlaylist(const std::string& path, const std::vector<PlaylistEntry>& entries);

@@ -162,3 +162,13 @@ vidmora_gtests_on_own_display(picture_menu_test LABEL gtk TESTS
 set_tests_properties(PictureMenuTest.ARecentFileChosenInTheMenuPlaysAsAFileChosenThroughOuvrir PROPERTIES
   ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/picture_menu_data")
 # --- End of the menu on the picture. ---
+
+# Playlists in the window: read, dropped, saved, kept across a restart, repeated and shuffled, against
+# the fake player.
+# A drop with Ctrl held holds the display's keyboard (XTest): that test runs on a display of its own.
+add_executable(playlist_window_test ${CMAKE_CURRENT_LIST_DIR}/playlist_window_test.cpp)
+target_link_libraries(playlist_window_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main
+  X11::X11 X11::Xtst)
+vidmora_gtests(playlist_window_test LABEL gtk FILTER "-*CtrlHeldOnTheKeyboard*" PROPERTIES TIMEOUT 120)
+vidmora_gtests_on_own_display(playlist_window_test LABEL gtk TESTS
+  PlaylistWindowTest.CtrlHeldOnTheKeyboardAsFilesLandPutsThemAtTheEndOfTheList)

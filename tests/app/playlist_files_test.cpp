@@ -98,16 +98,14 @@ TEST(PlaylistFilesTest, FormatsAreKnownByTheirNames) {
 
 TEST(PlaylistFilesTest, WrittenListsReadBackAsTheSameEntries) {
   const std::vector<PlaylistEntry> entries = {
-      {"/m/Été, \"live\".mkv", "Été, live", 61.4},
-      {"/m/plain.avi", "", -1},
-      {"/m/\xE9t\xE9 latin1.mp3", "", 12},
-      {"/m/line\nbreak.avi", "two\nlines", -1},
-      {"/m/#hash first?", "", -1},
-      {"/m/ spaced .avi", "", -1},
+      {"/m/Été, \"live\".mkv", "Été, live", 61.4}, {"/m/plain.avi", "", -1},    {"/m/\xE9t\xE9 latin1.mp3", "", 12},
+      {"/m/line\nbreak.avi", "two\nlines", -1},    {"/m/#hash first?", "", -1}, {"/m/ spaced .avi", "", -1},
       {"/m/http:not-a-uri.avi", "", -1},
   };
   const std::string text = app::WriteM3u8(entries);
-  EXPECT_TRUE(text.starts_with("#EXTM3U\n#EXTINF:61,Été, live\n/m/Été, \"live\".mkv\n/m/plain.avi\n#EXTINF:12,\nfile:///")) << text;
+  EXPECT_TRUE(
+      text.starts_with("#EXTM3U\n#EXTINF:61,Été, live\n/m/Été, \"live\".mkv\n/m/plain.avi\n#EXTINF:12,\nfile:///"))
+      << text;
   EXPECT_TRUE(g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) << text;
 
   const app::PlaylistContent back = app::ReadPlaylist(text, PlaylistFormat::M3u, "/elsewhere");

@@ -37,8 +37,8 @@ TEST_F(PlaylistOnDiskTest, PlaylistsAmongNamesAreReadInPlaceNestedOnesToo) {
   Write(At("sub/inner.pls"), "[playlist]\nFile1=deep.ogg\nTitle1=Profond\nLength1=30\n");
   Write(At("outer.m3u"), "#EXTM3U\n#EXTINF:12,Un\none.avi\nsub/inner.pls\n/abs/two.avi\nhttp://radio/x\n");
   const app::ListFromNames list = ReadNamesAndPlaylists({At("first.avi"), At("outer.m3u"), At("last.avi")});
-  EXPECT_EQ(FilesOf(list), (std::vector<std::string>{At("first.avi"), At("one.avi"), At("sub/deep.ogg"),
-                                                      "/abs/two.avi", At("last.avi")}));
+  EXPECT_EQ(FilesOf(list), (std::vector<std::string>{At("first.avi"), At("one.avi"), At("sub/deep.ogg"), "/abs/two.avi",
+                                                     At("last.avi")}));
   EXPECT_EQ(list.Entries[1].Title, "Un");
   EXPECT_EQ(list.Entries[2].Length, 30);
   EXPECT_TRUE(list.Problems.empty());
@@ -50,7 +50,9 @@ TEST_F(PlaylistOnDiskTest, BadPlaylistsAreSaidAndTheRestIsRead) {
   Write(At("self.m3u"), "a.avi\nself.m3u\nb.avi\n");
   Write(At("ping.m3u8"), "ping.avi\npong.m3u8\n");
   Write(At("pong.m3u8"), "pong.avi\nping.m3u8\n");
-  Write(At("binary.m3u"), std::string("\0\0\0\x20" "ftypisom", 12));
+  Write(At("binary.m3u"), std::string("\0\0\0\x20"
+                                      "ftypisom",
+                                      12));
   Write(At("endless.m3u"), "e1.avi\n" + std::string(5 * 1024 * 1024, 'a') + "\ne2.avi\n");
   Write(At("\xE9t\xE9.m3u"), "\xE9t\xE9.mp3\n");
   ASSERT_EQ(mkdir(At("folder.m3u").c_str(), 0700), 0);
@@ -58,10 +60,10 @@ TEST_F(PlaylistOnDiskTest, BadPlaylistsAreSaidAndTheRestIsRead) {
   ASSERT_EQ(symlink(At("nowhere").c_str(), At("dangling.m3u").c_str()), 0);
 
   const app::ListFromNames list =
-      ReadNamesAndPlaylists({At("self.m3u"), At("ping.m3u8"), At("binary.m3u"), At("endless.m3u"),
-                             At("\xE9t\xE9.m3u"), At("folder.m3u"), At("pipe.pls"), At("dangling.m3u"), At("z.avi")});
+      ReadNamesAndPlaylists({At("self.m3u"), At("ping.m3u8"), At("binary.m3u"), At("endless.m3u"), At("\xE9t\xE9.m3u"),
+                             At("folder.m3u"), At("pipe.pls"), At("dangling.m3u"), At("z.avi")});
   EXPECT_EQ(FilesOf(list), (std::vector<std::string>{At("a.avi"), At("b.avi"), At("ping.avi"), At("pong.avi"),
-                                                      At("e1.avi"), At("e2.avi"), At("\xE9t\xE9.mp3"), At("z.avi")}));
+                                                     At("e1.avi"), At("e2.avi"), At("\xE9t\xE9.mp3"), At("z.avi")}));
   const std::vector<std::string> problems = {
       "La liste « self.m3u » se contient elle-même, directement ou par une autre : ignorée à cet endroit.",
       "La liste « ping.m3u8 » se contient elle-même, directement ou par une autre : ignorée à cet endroit.",
