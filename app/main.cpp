@@ -49,8 +49,12 @@ int main(int argc, char** argv) {
     }
     app::ProgramWindow window(application);
     if (single) single->Serve(window);
-    // Added to the list of a new window, the files are its list.
-    if (!request.Files.empty()) window.PlayFiles(request.Files);
+    // Added to the list of a new window, the files are its list; without files, the list kept from the
+    // last window is shown, not played.
+    if (!request.Files.empty())
+      window.PlayFiles(request.Files);
+    else
+      window.ShowKeptList();
     application.Run();
     // The window is closed: a later start opens its own from now on, not one that is ending.
     single.reset();

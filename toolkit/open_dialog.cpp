@@ -22,6 +22,18 @@ std::vector<std::string> SplitOn(const std::string& text, char separator) {
   parts.push_back(current);
   return parts;
 }
+
+std::vector<GtkFileFilter*> AddFilters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters) {
+  std::vector<GtkFileFilter*> added;
+  for (const FileFilter& f : filters) {
+    GtkFileFilter* gf = gtk_file_filter_new();
+    gtk_file_filter_set_name(gf, f.Name.c_str());
+    for (const std::string& pattern : f.Patterns) gtk_file_filter_add_pattern(gf, pattern.c_str());
+    gtk_file_chooser_add_filter(chooser, gf);
+    added.push_back(gf);
+  }
+  return added;
+}
 }  // namespace
 
 std::vector<FileFilter> ParseFilter(const std::string& filter) {
@@ -51,14 +63,7 @@ bool TOpenDialog::Execute(TChoice choice) {
   // The entry is set after the name: the chooser drops its entry (a blank box, every file listed) when
   // the name given does not pass it, and the entry shown must be the one in effect.
   const std::vector<FileFilter> filters = ParseFilter(Filter);
-  std::vector<GtkFileFilter*> added;
-  for (const FileFilter& f : filters) {
-    GtkFileFilter* gf = gtk_file_filter_new();
-    gtk_file_filter_set_name(gf, f.Name.c_str());
-    for (const std::string& pattern : f.Patterns) gtk_file_filter_add_pattern(gf, pattern.c_str());
-    gtk_file_chooser_add_filter(chooser, gf);
-    added.push_back(gf);
-  }
+  const std::vector<GtkFileFilter*> added = AddFilters(chooser, filters);
   if (FilterIndex >= 1 && static_cast<std::size_t>(FilterIndex) <= added.size())
     gtk_file_chooser_set_filter(chooser, added[static_cast<std::size_t>(FilterIndex) - 1]);
   if (OnShow) OnShow(dialog);
@@ -80,6 +85,41 @@ bool TOpenDialog::Execute(TChoice choice) {
     // The entry the file was chosen through is the one the next opening shows.
     const auto chosen = std::find(added.begin(), added.end(), gtk_file_chooser_get_filter(chooser));
     if (chosen != added.end()) FilterIndex = static_cast<int>(chosen - added.begin()) + 1;
+  }
+  gtk_widget_destroy(dialog);
+  return accepted;
+}
+
+TSaveDialog::TSaveDialog(TComponent* owner) : TComponent(owner) {}
+
+bool TSaveDialog::Execute() {
+  GtkWidget* dialog =
+      gtk_file_chooser_dialog_new(Title.empty() ? "Save File" : Title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SAVE,
+                                  GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_SAVE, GTK_RESPONSE_ACCEPT, nullptr);
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  AddFilters(chooser, ParseFilter(Filter));
+  if (!FileName.empty()) {
+    // A name that does not exist yet cannot be selected: its folder opens and the name is typed in.
+    gchar* folder = g_path_get_dirname(FileName.c_str());
+    gchar* name = g_path_get_basename(FileName.c_str());
+    if (g_path_is_absolute(FileName.c_str())) gtk_file_chooser_set_current_folder(chooser, folder);
+    gchar* shown = g_filename_display_name(name);
+    gtk_file_chooser_set_current_name(chooser, shown);
+    g_free(shown);
+    g_free(name);
+    g_free(folder);
+  }
+  if (OnShow) OnShow(dialog);
+  bool accepted = false;
+  while (!accepted && gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    gchar* name = gtk_file_chooser_get_filename(chooser);
+    if (name && *name) {
+      FileName = name;
+      accepted = true;
+    }
+    g_free(name);
   }
   gtk_widget_destroy(dialog);
   return accepted;

@@ -1,4 +1,5 @@
-// The file-open dialog. Filter is "name|patterns|name|patterns", patterns separated by ";".
+// The file-open and file-save dialogs. Filter is "name|patterns|name|patterns", patterns separated by
+// ";".
 #pragma once
 
 #include <functional>
@@ -38,6 +39,23 @@ class TOpenDialog : public TComponent {
   // FileNames, and the entry it was chosen through in FilterIndex). "Open" with no file chosen leaves
   // the dialog open.
   bool Execute(TChoice choice = TChoice::OneFile);
+
+  // Called with the dialog while it is shown (tests drive it through this).
+  std::function<void(GtkWidget* dialog)> OnShow;
+};
+
+class TSaveDialog : public TComponent {
+ public:
+  explicit TSaveDialog(TComponent* owner);
+
+  std::string Filter;
+  // The name proposed (its folder opened, its name typed in), then the name chosen.
+  std::string FileName;
+  std::string Title;
+
+  // Shows the dialog modally; true when the user chose a name (then in FileName). Choosing a file that
+  // exists asks first whether to replace it.
+  bool Execute();
 
   // Called with the dialog while it is shown (tests drive it through this).
   std::function<void(GtkWidget* dialog)> OnShow;

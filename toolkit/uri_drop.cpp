@@ -14,13 +14,17 @@ constexpr guint kPlainTextInfo = 1;
 }  // namespace
 
 // GTK_DEST_DEFAULT_ALL finishes the drag itself once this returns.
-void TUriListDrop::DataReceived(GtkWidget* /*widget*/, GdkDragContext* /*context*/, int /*x*/, int /*y*/,
+void TUriListDrop::DataReceived(GtkWidget* widget, GdkDragContext* /*context*/, int /*x*/, int /*y*/,
                                 GtkSelectionData* data, unsigned info, unsigned /*time*/) {
   const gint length = gtk_selection_data_get_length(data);
   const guchar* bytes = gtk_selection_data_get_data(data);
   const std::string text =
       length > 0 && bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)) : "";
-  Received(info == kUriListInfo ? TDropKind::UriList : TDropKind::PlainText, text);
+  // The drop's own events carry no keyboard state: the X server says what is held now, as the drop
+  // lands (the user still holds Ctrl then).
+  GdkModifierType held = GdkModifierType(0);
+  if (GdkWindow* window = gtk_widget_get_window(widget)) gdk_window_get_pointer(window, nullptr, nullptr, &held);
+  Received(info == kUriListInfo ? TDropKind::UriList : TDropKind::PlainText, text, static_cast<unsigned>(held));
 }
 
 TUriListDrop::TUriListDrop(TWinControl& control) : TWidgetHook(control) { AttachWhenReady(); }
@@ -44,7 +48,8 @@ void TUriListDrop::Detaching(GtkWidget* widget) {
   gtk_drag_dest_unset(widget);
 }
 
-void TUriListDrop::Received(TDropKind kind, const std::string& text) {
+void TUriListDrop::Received(TDropKind kind, const std::string& text, unsigned modifiers) {
+  modifiers_ = modifiers;
   if (OnDrop) OnDrop(&control_, kind, text);
 }
 

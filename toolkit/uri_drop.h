@@ -29,14 +29,20 @@ class TUriListDrop : public TWidgetHook {
   TDropEvent OnDrop;
 
   // What a drop with these selection bytes does; the signal handler's body, callable for a drop made
-  // of selection data built elsewhere.
-  void Received(TDropKind kind, const std::string& text);
+  // of selection data built elsewhere. `modifiers` are the GDK modifier bits held as it landed.
+  void Received(TDropKind kind, const std::string& text, unsigned modifiers = 0);
+
+  // The GDK modifier bits (Ctrl, Shift) held on the keyboard when the drop being handled landed; valid
+  // during OnDrop.
+  unsigned Modifiers() const { return modifiers_; }
 
  private:
   void DataReceived(GtkWidget* widget, GdkDragContext* context, int x, int y, GtkSelectionData* data, unsigned info,
                     unsigned time);
   void Attached(GtkWidget* widget) override;
   void Detaching(GtkWidget* widget) override;
+
+  unsigned modifiers_ = 0;
 };
 
 }  // namespace toolkit

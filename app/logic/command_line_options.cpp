@@ -72,7 +72,9 @@ namespace app {
 
 std::string UsageText() {
   return "Usage: vidmora [OPTION...] [FILE...]\n"
-         "Plays the FILEs one after another in a window, through MPlayer.\n"
+         "Plays the FILEs one after another in a window, through MPlayer. A FILE ending in .m3u, .m3u8\n"
+         "or .pls is a playlist: its entries take its place in the list. Without FILEs, the list of the\n"
+         "window last closed comes back, not playing.\n"
          "\n"
          "Options:\n"
          "  -h, --help              print this help and exit\n"
@@ -85,7 +87,8 @@ std::string UsageText() {
          "Keys of the window:\n" +
          KeyHelpText() +
          "\n"
-         "Files dropped onto the window from a file manager replace the list and play.\n"
+         "Files dropped onto the window from a file manager replace the list and play (with Ctrl held\n"
+         "they go at its end).\n"
          "In a desktop session, a window already open on the display takes the FILEs of a later start\n"
          "(they replace its list, as a drop does, unless --enqueue is given) and the later start ends.\n";
 }

@@ -25,6 +25,8 @@ constexpr ActionRow Row(KeyAction action, ActionGroup group, MenuPlace place, Me
 constexpr std::array kActions = {
     Row(KeyAction::Open, File, Menu, Plain, "Ouvrir un fichier…", "open a file (as \"Ouvrir\")",
         Key(GDK_o, "Ctrl+O", kControl)),
+    Row(KeyAction::SaveList, File, Menu, Plain, "Enregistrer la liste…", "save the list of files as a playlist (.m3u8)",
+        Key(GDK_s, "Ctrl+S", kControl)),
 
     Row(KeyAction::PlayPause, Playback, Menu, Plain, "Lecture/Pause",
         "play or pause (as \"Play/Pause\"); after the end, play again", Key(GDK_space, "Space")),
@@ -47,6 +49,10 @@ constexpr std::array kActions = {
         Key(GDK_BackSpace, "Backspace")),
     Row(KeyAction::ToggleLoop, SpeedAndLoop, Menu, Check, "Boucle", "loop the file playing, on or off",
         Key(GDK_l, "L")),
+    Row(KeyAction::ToggleRepeat, SpeedAndLoop, Menu, Check, "Répéter la liste",
+        "repeat the whole list (the first file after the last), on or off", Key(GDK_r, "Ctrl+R", kControl)),
+    Row(KeyAction::ToggleShuffle, SpeedAndLoop, Menu, Check, "Ordre aléatoire",
+        "shuffle: each file once, in a new random order, on or off", Key(GDK_h, "Ctrl+H", kControl)),
 
     Row(KeyAction::VolumeDown, SoundAndPicture, Menu, Plain, "Baisser le volume",
         "volume down by 5 (also the wheel over the picture)", Key(GDK_9, "9"), Key(GDK_slash, "/"),

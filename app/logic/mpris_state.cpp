@@ -15,10 +15,29 @@ namespace app {
 namespace {
 
 constexpr const char* kMimeTypes[] = {
-    "video/x-msvideo",  "video/x-ms-wmv", "video/quicktime",    "video/x-matroska", "video/mp4",
-    "video/mpeg",       "video/x-flv",    "video/webm",         "audio/mpeg",       "audio/aac",
-    "audio/x-wav",      "audio/x-ms-wma", "audio/flac",         "audio/mp4",        "audio/midi",
-    "audio/x-matroska", "audio/ogg",      "audio/x-vorbis+ogg", "audio/x-ape",
+    "video/x-msvideo",
+    "video/x-ms-wmv",
+    "video/quicktime",
+    "video/x-matroska",
+    "video/mp4",
+    "video/mpeg",
+    "video/x-flv",
+    "video/webm",
+    "audio/mpeg",
+    "audio/aac",
+    "audio/x-wav",
+    "audio/x-ms-wma",
+    "audio/flac",
+    "audio/mp4",
+    "audio/midi",
+    "audio/x-matroska",
+    "audio/ogg",
+    "audio/x-vorbis+ogg",
+    "audio/x-ape",
+    // Playlists, read into the list.
+    "audio/x-mpegurl",
+    "application/vnd.apple.mpegurl",
+    "audio/x-scpls",
 };
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -119,8 +138,9 @@ std::vector<const char*> ChangedPlayerProperties(const MprisPlayerState& before,
     if (differs) changed.push_back(name);
   };
   note(before.Playback != after.Playback, "PlaybackStatus");
-  note(before.Looping != after.Looping, "LoopStatus");
+  note(before.Looping != after.Looping || before.RepeatingList != after.RepeatingList, "LoopStatus");
   note(before.Rate != after.Rate, "Rate");
+  note(before.Shuffled != after.Shuffled, "Shuffle");
   note(before.TrackRevision != after.TrackRevision, "Metadata");
   note(before.Volume != after.Volume, "Volume");
   note(before.CanGoNext != after.CanGoNext, "CanGoNext");
@@ -133,9 +153,11 @@ std::vector<const char*> ChangedPlayerProperties(const MprisPlayerState& before,
 
 GVariant* PlayerPropertyValue(const MprisPlayerState& state, const MprisTrack& track, std::string_view name) {
   if (name == "PlaybackStatus") return g_variant_new_string(PlaybackName(state.Playback));
-  if (name == "LoopStatus") return g_variant_new_string(state.Looping ? "Track" : "None");
+  // The file's loop comes first: while it is on, the list does not move on.
+  if (name == "LoopStatus")
+    return g_variant_new_string(state.Looping ? "Track" : state.RepeatingList ? "Playlist" : "None");
   if (name == "Rate") return g_variant_new_double(state.Rate);
-  if (name == "Shuffle") return g_variant_new_boolean(FALSE);
+  if (name == "Shuffle") return g_variant_new_boolean(state.Shuffled);
   if (name == "Metadata") return MprisMetadata(track);
   if (name == "Volume") return g_variant_new_double(state.Volume);
   if (name == "MinimumRate") return g_variant_new_double(MprisRate(kSlowestRate));
@@ -191,7 +213,7 @@ MprisRateRequest RateOfMpris(double rate) {
 MprisLoopRequest LoopOfMpris(std::string_view status) {
   if (status == "None") return MprisLoopRequest::Off;
   if (status == "Track") return MprisLoopRequest::On;
-  if (status == "Playlist") return MprisLoopRequest::Unsupported;
+  if (status == "Playlist") return MprisLoopRequest::List;
   return MprisLoopRequest::Invalid;
 }
 

@@ -73,7 +73,9 @@ enum class MprisPlayback { Stopped, Playing, Paused };
 // (read when asked, never signalled).
 struct MprisPlayerState {
   MprisPlayback Playback = MprisPlayback::Stopped;
-  bool Looping = false;
+  bool Looping = false;        // the file playing loops
+  bool RepeatingList = false;  // the list starts again after its last file
+  bool Shuffled = false;
   double Rate = 1.0;
   double Volume = 0.0;
   bool CanGoNext = false;
@@ -115,9 +117,9 @@ struct MprisRateRequest {
 };
 MprisRateRequest RateOfMpris(double rate);
 
-// What a LoopStatus a caller sets comes to: "None" and "Track" switch looping the file off and on;
-// "Playlist" asks for a repeat of the list, which the window does not have.
-enum class MprisLoopRequest { Off, On, Unsupported, Invalid };
+// What a LoopStatus a caller sets comes to: "None" turns looping the file and repeating the list off,
+// "Track" loops the file, "Playlist" repeats the list (the file playing no longer loops).
+enum class MprisLoopRequest { Off, On, List, Invalid };
 MprisLoopRequest LoopOfMpris(std::string_view status);
 
 // The position SetPosition moves to, in seconds, or nothing when the call is to be ignored: a track

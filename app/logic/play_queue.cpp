@@ -10,16 +10,20 @@ void PlayQueue::Replace(std::vector<std::string> files) {
   entries_.clear();
   Append(std::move(files));
   current_ = 0;
+  order_.Restart(current_, entries_.size());
 }
 
 void PlayQueue::Append(std::vector<std::string> files) {
+  const std::size_t before = entries_.size();
   entries_.reserve(entries_.size() + files.size());
   for (std::string& file : files) entries_.push_back({std::move(file), std::nullopt});
+  order_.Grown(current_, before, entries_.size());
 }
 
 std::optional<std::string> PlayQueue::Select(std::size_t index) {
   if (index >= entries_.size()) return std::nullopt;
   current_ = index;
+  order_.Selected(current_, entries_.size());
   return entries_[current_].File;
 }
 
@@ -29,14 +33,31 @@ std::optional<std::string> PlayQueue::Current() const {
 }
 
 std::optional<std::string> PlayQueue::Next() {
-  if (current_ + 1 >= entries_.size()) return std::nullopt;
-  return entries_[++current_].File;
+  const std::optional<std::size_t> next = order_.Next(current_, entries_.size());
+  if (!next) return std::nullopt;
+  current_ = *next;
+  return entries_[current_].File;
 }
 
 std::optional<std::string> PlayQueue::Previous() {
-  if (current_ == 0 || entries_.empty()) return std::nullopt;
-  current_ = std::min(current_, entries_.size()) - 1;
+  if (entries_.empty()) return std::nullopt;
+  // None current: the last entry is the one before.
+  if (current_ >= entries_.size()) {
+    current_ = entries_.size() - 1;
+    order_.Selected(current_, entries_.size());
+    return entries_[current_].File;
+  }
+  const std::optional<std::size_t> previous = order_.Previous(current_, entries_.size());
+  if (!previous) return std::nullopt;
+  current_ = *previous;
   return entries_[current_].File;
+}
+
+std::vector<std::string> PlayQueue::Files() const {
+  std::vector<std::string> files;
+  files.reserve(entries_.size());
+  for (const PlayQueueEntry& entry : entries_) files.push_back(entry.File);
+  return files;
 }
 
 std::vector<bool> PlayQueue::Marked(const std::vector<std::size_t>& indices) const {
@@ -59,6 +80,7 @@ bool PlayQueue::Remove(const std::vector<std::size_t>& indices) {
   }
   entries_ = std::move(kept);
   current_ = new_current.value_or(entries_.size());
+  order_.Restart(current_, entries_.size());
   return current_removed;
 }
 
@@ -80,6 +102,7 @@ std::size_t PlayQueue::MoveBefore(const std::vector<std::size_t>& indices, std::
   }
   entries_ = std::move(reordered);
   current_ = new_current;
+  order_.Restart(current_, entries_.size());
   return at;
 }
 

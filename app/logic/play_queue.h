@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/logic/play_order.h"
+
 namespace app {
 
 struct PlayQueueEntry {
@@ -27,19 +29,30 @@ class PlayQueue {
   std::optional<std::string> Select(std::size_t index);
   // The current entry, if any.
   std::optional<std::string> Current() const;
-  // Moves to the next / previous entry and returns it; at the end / beginning stays and returns
-  // nothing. With none current (its entry was removed), the previous one is the last.
+  // Moves to the next / previous entry in the order in effect and returns it; at the end / beginning
+  // (without repeat) stays and returns nothing. With none current (its entry was removed), the
+  // previous one in the list's own order is the last.
   std::optional<std::string> Next();
   std::optional<std::string> Previous();
+  bool HasNext() const { return order_.HasNext(current_, entries_.size()); }
+  bool HasPrevious() const { return order_.HasPrevious(current_, entries_.size()); }
+
+  // Repeat and shuffle.
+  PlayOrder& Order() { return order_; }
+  const PlayOrder& Order() const { return order_; }
+  void SetShuffle(bool on) { order_.SetShuffle(on, current_, entries_.size()); }
+  // Every entry's file, in the list's own order (a copy: for saving and keeping the list).
+  std::vector<std::string> Files() const;
 
   // Removes the entries at `indices` (in any order; repeats and indices past the end count for
   // nothing). Returns whether the current entry was among them: then the first remaining entry that
-  // followed it becomes current, or none when none followed. Otherwise the current entry stays.
+  // followed it becomes current, or none when none followed. Otherwise the current entry stays. A
+  // shuffled order starts afresh from the current entry.
   bool Remove(const std::vector<std::size_t>& indices);
   // Moves the entries at `indices`, in the order they are in the list, so that they sit together just
   // before the entry at `before` (Size() for the end; an entry that moves is passed over to the first
   // one after it that stays). Returns the index the first of them has then. The current entry stays
-  // current wherever it goes.
+  // current wherever it goes. A shuffled order starts afresh from the current entry.
   std::size_t MoveBefore(const std::vector<std::size_t>& indices, std::size_t before);
   // Empties the list; none is current.
   void Clear() { Replace({}); }
@@ -59,6 +72,7 @@ class PlayQueue {
 
   std::vector<PlayQueueEntry> entries_;
   std::size_t current_ = 0;
+  PlayOrder order_;
 };
 
 }  // namespace app

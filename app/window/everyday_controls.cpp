@@ -1,9 +1,13 @@
 #include "app/window/everyday_controls.h"
 
+#include <gdk/gdk.h>
+
 #include <algorithm>
 
 #include "app/logic/dropped_files.h"
+#include "app/logic/playlist_files.h"
 #include "app/logic/speed_and_loop.h"
+#include "app/storage/playlist_on_disk.h"
 #include "app/window/fullscreen_bar.h"
 #include "app/window/keys_window.h"
 #include "app/window/picture_menu.h"
@@ -11,6 +15,7 @@
 #include "app/window/player_features.h"
 #include "app/window/playlist_window.h"
 #include "app/window/volume_control.h"
+#include "toolkit/open_dialog.h"
 
 namespace app {
 
@@ -36,6 +41,12 @@ EverydayControls::EverydayControls(const WindowView& view, PlaybackCoordinator& 
   picture_input_->OnMenuButton = [this](toolkit::TObject*, unsigned button, unsigned time) {
     menu_->Show(button, time);
   };
+
+  // A component without a widget until it is shown.
+  save_dialog_ = view_.Form.Make<toolkit::TSaveDialog>();
+  save_dialog_->Title = kSaveListTitle;
+  save_dialog_->Filter = "Liste de lecture (m3u8)|*.m3u8;*.M3U8;*.m3u;*.M3U|Tous les fichiers|*";
+  save_dialog_->FileName = kSavedListName;
 
   drop_target_ = std::make_unique<toolkit::TUriListDrop>(view_.Form);
   drop_target_->OnDrop = [this](toolkit::TObject*, toolkit::TDropKind kind, const std::string& text) {
@@ -65,6 +76,7 @@ bool EverydayControls::Run(KeyAction action) {
     case KeyAction::StepBack: view_.Transport.StepBack(); break;
     case KeyAction::StepForward: view_.Transport.StepForward(); break;
     case KeyAction::Open: view_.Transport.OpenFile(); break;
+    case KeyAction::SaveList: SaveList(); break;
     case KeyAction::Back10: SeekBy(-10.0f); break;
     case KeyAction::Forward10: SeekBy(10.0f); break;
     case KeyAction::Back60: SeekBy(-60.0f); break;
@@ -87,6 +99,8 @@ bool EverydayControls::Run(KeyAction action) {
     case KeyAction::Faster: features_.Faster(); break;
     case KeyAction::NormalSpeed: features_.NormalSpeed(); break;
     case KeyAction::ToggleLoop: features_.ToggleLoop(); break;
+    case KeyAction::ToggleRepeat: playback_.SetRepeat(!playback_.Queue().Order().Repeat()); break;
+    case KeyAction::ToggleShuffle: playback_.SetShuffle(!playback_.Queue().Order().Shuffle()); break;
     case KeyAction::Screenshot: features_.TakeScreenshot(); break;
     case KeyAction::MediaInfo: features_.OpenMediaInfo(); break;
     case KeyAction::PlayerLog: features_.OpenPlayerLog(); break;
@@ -102,8 +116,9 @@ bool EverydayControls::CanRun(KeyAction action) {
   player::TMPlayerControl& player = view_.MPlayerControl1;
   const PlayQueue& queue = playback_.Queue();
   switch (action) {
-    // After a file, Play starts it again; before any, it does nothing.
-    case KeyAction::PlayPause: return player.IsRunning() || !player.Filename().empty();
+    // After a file, Play starts it again; a list shown but not played yet, its current file; before
+    // any, it does nothing.
+    case KeyAction::PlayPause: return player.IsRunning() || !player.Filename().empty() || queue.Size() > 0;
     case KeyAction::StepBack:
     case KeyAction::StepForward:
     case KeyAction::Back10:
@@ -116,8 +131,9 @@ bool EverydayControls::CanRun(KeyAction action) {
     case KeyAction::NormalSpeed:
     case KeyAction::ToggleLoop:
     case KeyAction::Screenshot: return player.IsRunning();
-    case KeyAction::NextFile: return queue.CurrentIndex() + 1 < queue.Size();
-    case KeyAction::PreviousFile: return queue.Size() > 0 && queue.CurrentIndex() > 0;
+    case KeyAction::NextFile: return queue.HasNext();
+    case KeyAction::PreviousFile: return queue.HasPrevious();
+    case KeyAction::SaveList: return queue.Size() > 0;
     case KeyAction::LeaveFullScreen: return view_.Form.FullScreen();
     default: return true;
   }
@@ -130,6 +146,8 @@ bool EverydayControls::IsOn(KeyAction action) {
     case KeyAction::ToggleMute: return player.Mute();
     case KeyAction::ToggleFullScreen: return view_.Form.FullScreen();
     case KeyAction::PlayList: return playlist_window_->IsOpen();
+    case KeyAction::ToggleRepeat: return playback_.Queue().Order().Repeat();
+    case KeyAction::ToggleShuffle: return playback_.Queue().Order().Shuffle();
     default: return false;
   }
 }
@@ -181,7 +199,24 @@ void EverydayControls::TimesChanged() { bar_->TimesChanged(); }
 void EverydayControls::Dropped(toolkit::TDropKind kind, const std::string& text) {
   const DroppedFiles dropped = kind == toolkit::TDropKind::UriList ? FilesOfUriList(text) : FilesOfPlainText(text);
   if (!dropped.Refusal.empty()) throw toolkit::Exception(dropped.Refusal);
-  playback_.PlayFiles(dropped.Files);
+  // With Ctrl held the files go at the end of the list, as --enqueue sends them.
+  if (drop_target_->Modifiers() & GDK_CONTROL_MASK)
+    playback_.Enqueue(dropped.Files);
+  else
+    playback_.PlayFiles(dropped.Files);
+}
+
+// ---- The list saved ----
+
+void EverydayControls::SaveList() {
+  if (playback_.Queue().Size() == 0) return;
+  if (!save_dialog_->Execute()) return;
+  std::string path = save_dialog_->FileName;
+  // A name typed without its ending gets the one the file is written in.
+  if (!PlaylistFormatOf(path)) path += ".m3u8";
+  const std::string problem = SavePlaylist(path, playback_.ListEntries());
+  if (!problem.empty()) throw toolkit::Exception("La liste n'a pas pu être enregistrée : " + problem);
+  save_dialog_->FileName = path;
 }
 
 }  // namespace app

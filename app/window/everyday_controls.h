@@ -15,7 +15,15 @@
 #include "toolkit/timer.h"
 #include "toolkit/uri_drop.h"
 
+namespace toolkit {
+class TSaveDialog;
+}
+
 namespace app {
+
+// The save dialog of the list: its title and the name it proposes.
+inline constexpr const char* kSaveListTitle = "Enregistrer la liste";
+inline constexpr const char* kSavedListName = "liste.m3u8";
 
 class FullScreenBar;
 class KeysWindow;
@@ -50,8 +58,9 @@ class EverydayControls {
   // What the seek keys do, by any number of seconds: from the position, kept within the file.
   void SeekBy(float seconds);
 
-  // A drop: the files of a URI list replace the list; anything else is refused with a message
-  // (an exception for the application's error handling) and changes nothing.
+  // A drop: the files of a URI list (playlists read in their place) replace the list, or go at its end
+  // with Ctrl held; anything else is refused with a message (an exception for the application's error
+  // handling) and changes nothing.
   void Dropped(toolkit::TDropKind kind, const std::string& text);
 
   toolkit::TPointerInput& PictureInput() { return *picture_input_; }
@@ -64,17 +73,22 @@ class EverydayControls {
   FullScreenBar& Bar() { return *bar_; }
   // The window's position or length texts changed (the fullscreen bar shows them too).
   void TimesChanged();
+  // The dialog that asks where to save the list.
+  toolkit::TSaveDialog& SaveDialog() const { return *save_dialog_; }
 
  private:
   void FullScreenChanged();
   void PointerMoved();
   void PointerRested();
+  // Asks for a name and saves the list there as a playlist; a failure is said as an error.
+  void SaveList();
 
   WindowView view_;
   PlaybackCoordinator& playback_;
   PlayerFeatures& features_;
   VolumeControl& volume_;
-  toolkit::TTimer* pointer_timer_ = nullptr;  // owned by the window; runs only in fullscreen
+  toolkit::TTimer* pointer_timer_ = nullptr;     // owned by the window; runs only in fullscreen
+  toolkit::TSaveDialog* save_dialog_ = nullptr;  // owned by the window
   std::unique_ptr<toolkit::TPointerInput> picture_input_;
   std::unique_ptr<toolkit::TUriListDrop> drop_target_;
   std::unique_ptr<PictureMenu> menu_;

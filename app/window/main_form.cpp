@@ -25,6 +25,8 @@ constexpr const char* kVideoPatterns =
 constexpr const char* kAudioPatterns =
     "*.MP3;*.mp3;*.AAC;*.aac;*.WAV;*.wav;*.WMA;*.wma;*.CDA;*.cda;*.FLAC;*.flac;*.M4A;*.m4a;*.MID;*.mid;"
     "*.MKA;*.mka;*.OGG;*.ogg;*.APE;*.ape";
+// Playlists, read into the list in their place.
+constexpr const char* kPlaylistPatterns = "*.M3U;*.m3u;*.M3U8;*.m3u8;*.PLS;*.pls";
 
 // Puts a control on its parent at its place in the window's layout.
 void Place(toolkit::TControl& control, toolkit::TWinControl& parent, int left, int top, int width, int height,
@@ -156,7 +158,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   MPlayerControl1->SetStartArguments("-vo x11 -zoom -fs -nostop-xscreensaver");
   // Both kinds together, and any file (a film under another extension), after the two kinds.
   OpenDialog1->Filter = std::string("Vidéo|") + kVideoPatterns + "|Audio|" + kAudioPatterns + "|Tous les médias|" +
-                        kVideoPatterns + ";" + kAudioPatterns + "|Tous les fichiers|*";
+                        kVideoPatterns + ";" + kAudioPatterns + ";" + kPlaylistPatterns + "|Tous les fichiers|*";
   // What each transport button does, and its key; the captions stay as they are.
   BtOuvrir->SetHint(ActionTip(KeyAction::Open));
   BtReculer->SetHint(ActionTip(KeyAction::StepBack));

@@ -262,8 +262,10 @@ MprisPlayerState MprisService::PlayerState() {
   // What the scale shows: reading the volume control's level would take MPlayer's answer out of turn.
   state.Volume = MprisVolumeOfLevel(volume_.Scale()->Position());
   const PlayQueue& queue = playback_.Queue();
-  state.CanGoNext = queue.CurrentIndex() + 1 < queue.Size();
-  state.CanGoPrevious = queue.Size() > 0 && queue.CurrentIndex() > 0;
+  state.RepeatingList = queue.Order().Repeat();
+  state.Shuffled = queue.Order().Shuffle();
+  state.CanGoNext = queue.HasNext();
+  state.CanGoPrevious = queue.HasPrevious();
   // Play starts the last file again when its player has ended.
   state.CanPlay = running || !player.Filename().empty();
   state.CanPause = running;
@@ -430,10 +432,12 @@ std::optional<MprisService::CallError> MprisService::Set(const std::string& inte
     switch (loop) {
       case MprisLoopRequest::Off:
       case MprisLoopRequest::On:
-        // As the key: looping is for the file playing.
+      case MprisLoopRequest::List:
+        // As the keys: looping is for the file playing, repeating for the list; "Track" leaves the
+        // list's repeat as it is, for when the file's loop goes off.
         if (player.IsRunning() && (loop == MprisLoopRequest::On) != LoopIsOn(player.Loop())) features_.ToggleLoop();
+        if (loop != MprisLoopRequest::On) playback_.SetRepeat(loop == MprisLoopRequest::List);
         break;
-      case MprisLoopRequest::Unsupported: error = CallError{kNotSupported, "The list is not repeated"}; break;
       case MprisLoopRequest::Invalid: error = CallError{kInvalidArgs, "LoopStatus is None, Track or Playlist"}; break;
     }
   } else if (property == "Rate") {
@@ -453,7 +457,8 @@ std::optional<MprisService::CallError> MprisService::Set(const std::string& inte
         break;
     }
   } else if (property == "Shuffle") {
-    if (g_variant_get_boolean(value)) error = CallError{kNotSupported, "The list is not shuffled"};
+    const bool shuffle = g_variant_get_boolean(value);
+    if (shuffle != playback_.Queue().Order().Shuffle()) playback_.SetShuffle(shuffle);
   } else if (property == "Volume") {
     if (const std::optional<int> level = VolumeLevelOfMpris(g_variant_get_double(value))) {
       // A level beyond the scale's end (the start volume) reads as the end: setting the end keeps it.

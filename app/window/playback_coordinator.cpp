@@ -10,6 +10,7 @@
 #include "app/logic/playback_failure.h"
 #include "app/logic/working_directory.h"
 #include "app/storage/file_on_disk.h"
+#include "app/storage/playlist_on_disk.h"
 #include "app/window/player_features.h"
 #include "app/window/volume_control.h"
 
@@ -33,7 +34,10 @@ PlaybackCoordinator::PlaybackCoordinator(const WindowView& view, PlaybackDisplay
   view_.Form.OnClose = [this](toolkit::TObject*) { WindowClosing(); };
   view_.OpenDialog1.OnShow = [this](GtkWidget* dialog) { OpenDialogShown(dialog); };
   // Closed, the failures shown are done with: the next failure of the list is told alone.
-  view_.FailureBar.OnClose = [this](toolkit::TObject*) { failures_.Clear(); };
+  view_.FailureBar.OnClose = [this](toolkit::TObject*) {
+    failures_.Clear();
+    list_problems_.clear();
+  };
 }
 
 PlaybackCoordinator::~PlaybackCoordinator() {
@@ -100,18 +104,57 @@ void PlaybackCoordinator::UseScreenshotFolder(const ScreenshotFolder& folder) {
 
 // ---- The list of files ----
 
-void PlaybackCoordinator::PlayFiles(std::vector<std::string> files) {
-  queue_.Replace(std::move(files));
+std::optional<std::vector<PlaylistEntry>> PlaybackCoordinator::ReadNames(const std::vector<std::string>& names) {
+  list_problems_.clear();
+  // Most lists hold no playlist: they go as they are.
+  if (std::none_of(names.begin(), names.end(), [](const std::string& name) { return PlaylistFormatOf(name); })) {
+    std::vector<PlaylistEntry> entries;
+    entries.reserve(names.size());
+    for (const std::string& name : names) entries.push_back(PlaylistEntry{name, "", -1});
+    return entries;
+  }
+  ListFromNames list = ReadNamesAndPlaylists(names);
+  list_problems_ = list.Message();
+  if (!list_problems_.empty()) {
+    for (const std::string& problem : list.Problems) std::fprintf(stderr, "vidmora: %s\n", problem.c_str());
+    if (list.NotLocal > 0)
+      std::fprintf(stderr, "vidmora: %zu entries naming no local file skipped, the first: %s\n", list.NotLocal,
+                   list.FirstNotLocal.c_str());
+    std::fflush(stderr);
+    view_.FailureBar.ShowMessage(list_problems_, toolkit::TMessageKind::Error);
+  }
+  if (list.Entries.empty()) return std::nullopt;
+  return std::move(list.Entries);
+}
+
+std::vector<std::string> PlaybackCoordinator::TakeFacts(std::vector<PlaylistEntry> entries) {
+  std::vector<std::string> files;
+  files.reserve(entries.size());
+  for (PlaylistEntry& entry : entries) {
+    if (!entry.Title.empty() || entry.Length >= 0) facts_[entry.File] = FileFacts{std::move(entry.Title), entry.Length};
+    files.push_back(std::move(entry.File));
+  }
+  return files;
+}
+
+void PlaybackCoordinator::PlayFiles(std::vector<std::string> names) {
+  std::optional<std::vector<PlaylistEntry>> entries = ReadNames(names);
+  if (!entries) return;
+  // What was known of the files of the list replaced goes with it.
+  facts_.clear();
+  queue_.Replace(TakeFacts(std::move(*entries)));
   // A new list starts a new count of failures; those shown stay until its first file plays.
   failures_.Clear();
   TellObservers([](PlaybackObserver& o) { o.ListChanged(); });
   if (auto first = queue_.Current()) Start(*first);
 }
 
-void PlaybackCoordinator::Enqueue(std::vector<std::string> files) {
-  if (files.empty()) return;
+void PlaybackCoordinator::Enqueue(std::vector<std::string> names) {
+  if (names.empty()) return;
+  std::optional<std::vector<PlaylistEntry>> entries = ReadNames(names);
+  if (!entries) return;
   const std::size_t first = queue_.Size();
-  queue_.Append(std::move(files));
+  queue_.Append(TakeFacts(std::move(*entries)));
   TellObservers([](PlaybackObserver& o) { o.ListChanged(); });
   // A list that ended, or none: what was added plays, as a list given to an idle window does.
   if (view_.MPlayerControl1.IsRunning()) return;
@@ -119,6 +162,27 @@ void PlaybackCoordinator::Enqueue(std::vector<std::string> files) {
 }
 
 void PlaybackCoordinator::PlayChosen(const std::string& file) { PlayFiles({file}); }
+
+void PlaybackCoordinator::ShowList(std::vector<PlaylistEntry> entries, std::size_t current) {
+  facts_.clear();
+  queue_.Replace(TakeFacts(std::move(entries)));
+  queue_.Select(current);
+  TellObservers([](PlaybackObserver& o) { o.ListChanged(); });
+}
+
+std::vector<PlaylistEntry> PlaybackCoordinator::ListEntries() const {
+  std::vector<PlaylistEntry> entries;
+  entries.reserve(queue_.Size());
+  for (const std::string& file : queue_.Files()) {
+    PlaylistEntry entry{file, "", -1};
+    if (const auto known = facts_.find(file); known != facts_.end()) {
+      entry.Title = known->second.Title;
+      entry.Length = known->second.Length;
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
 
 void PlaybackCoordinator::PlayNext() {
   if (auto next = queue_.Next()) Start(*next);
@@ -161,7 +225,13 @@ void PlaybackCoordinator::ClearList() {
 void PlaybackCoordinator::PlayAgain() {
   const player::TMPlayerControl& player = view_.MPlayerControl1;
   const std::string file = player.Filename();
-  if (file.empty() || view_.MPlayerControl1.IsRunning()) return;
+  if (view_.MPlayerControl1.IsRunning()) return;
+  if (file.empty()) {
+    // A list shown but not played yet (the one kept from the last window): its current file plays,
+    // from where it was left.
+    if (const std::optional<std::string> current = queue_.Current()) Start(*current);
+    return;
+  }
   // Asked for again, the file starts a new count of failures, as a new list does.
   failures_.Clear();
   Start(file, StartAt::Beginning);
@@ -213,7 +283,7 @@ void PlaybackCoordinator::PlaybackStarted() {
   if (StopIfSilent()) return;
   NoteLength();
   // The failures of the list stay shown while the rest of it plays; those of an earlier list go.
-  if (failures_.Empty()) view_.FailureBar.Dismiss();
+  if (failures_.Empty() && list_problems_.empty()) view_.FailureBar.Dismiss();
   display_.ShowPlaybackStarted();
   features_.PlayerStarted();
   // Last: it may move the player to where the file was left, and show that position at once.
@@ -268,7 +338,8 @@ void PlaybackCoordinator::TellFailure(const std::string& file, const player::TPl
   std::fprintf(stderr, "%s\n", failure->StandardErrorLine().c_str());
   std::fflush(stderr);
   failures_.Add(std::move(*failure));
-  view_.FailureBar.ShowMessage(failures_.Text() + "\n" + kPlayerLogHint, toolkit::TMessageKind::Error,
+  const std::string before = list_problems_.empty() ? "" : list_problems_ + "\n";
+  view_.FailureBar.ShowMessage(before + failures_.Text() + "\n" + kPlayerLogHint, toolkit::TMessageKind::Error,
                                {kShowPlayerLog, [this] { features_.OpenPlayerLog(); }});
 }
 
@@ -278,6 +349,9 @@ void PlaybackCoordinator::Ended() {
   const SilentRun silent = std::exchange(stopped_silent_, SilentRun::No);
   // First, while the ended file and its last position are still known.
   if (memory_) memory_->RunEnded(file, end);
+  // Its length, for the list saved as a playlist.
+  if (const float length = view_.MPlayerControl1.Duration(); length > 0.0f && !file.empty())
+    facts_[file].Length = length;
   display_.ShowPlaybackStopped();
   // The window being destroyed stops its player after the parts' own widgets have gone: then only
   // the watchers hear of the end.

@@ -6,11 +6,14 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/logic/play_queue.h"
 #include "app/logic/playback_failure.h"
+#include "app/logic/playlist_files.h"
 #include "app/logic/silent_playback.h"
 #include "app/storage/screenshot_folder.h"
 #include "app/window/playback_observer.h"
@@ -35,10 +38,20 @@ class PlaybackCoordinator {
   PlaybackCoordinator(const PlaybackCoordinator&) = delete;
   PlaybackCoordinator& operator=(const PlaybackCoordinator&) = delete;
 
-  // Replaces the list and plays its first file at once.
+  // Replaces the list and plays its first file at once. A playlist among the files (by its name:
+  // .m3u, .m3u8, .pls) is read in its place; what could not be read of it is said in the failure
+  // bar, and names that come to no file at all leave the list as it was.
   void PlayFiles(std::vector<std::string> files);
-  // Adds files at the end of the list; when no player runs, the first of them plays.
+  // Adds files (and playlists, as above) at the end of the list; when no player runs, the first of
+  // them plays.
   void Enqueue(std::vector<std::string> files);
+  // Shows `entries` as the list without playing any; the one at `current` plays at the next Play.
+  void ShowList(std::vector<PlaylistEntry> entries, std::size_t current);
+  // The list with what is known of each file: titles from playlists, lengths once played.
+  std::vector<PlaylistEntry> ListEntries() const;
+  // Repeat the whole list, and shuffle (a new random order beginning with the current file).
+  void SetRepeat(bool on) { queue_.Order().SetRepeat(on); }
+  void SetShuffle(bool on) { queue_.SetShuffle(on); }
   // A file chosen through "Ouvrir": the list becomes that one file, and it plays.
   void PlayChosen(const std::string& file);
   // The next / previous file of the list, when there is one.
@@ -76,6 +89,11 @@ class PlaybackCoordinator {
  private:
   enum class StartAt { Remembered, Beginning };
   void Start(const std::string& file, StartAt at = StartAt::Remembered);
+  // `names` with their playlists read in place; nothing when they come to no file. What could not be
+  // read is said.
+  std::optional<std::vector<PlaylistEntry>> ReadNames(const std::vector<std::string>& names);
+  // The names of `entries`, their titles and lengths noted.
+  std::vector<std::string> TakeFacts(std::vector<PlaylistEntry> entries);
   // Stops a run that plays nothing, to be told as a failure; returns whether it did.
   bool StopIfSilent();
   // A failed end is told in the failure bar, with the other failures of the list, and once on
@@ -103,7 +121,15 @@ class PlaybackCoordinator {
   PlaybackMemory* memory_ = nullptr;
   std::shared_ptr<PlaybackSubscription::ObserverList> observers_;
   PlayQueue queue_;
+  // What playlists and runs told of the list's files, by name; only for the files of the list.
+  struct FileFacts {
+    std::string Title;
+    double Length = -1;
+  };
+  std::unordered_map<std::string, FileFacts> facts_;
   ListFailures failures_;
+  // What the last playlists read could not give, shown above the failures until the bar is closed.
+  std::string list_problems_;
   SilentPlaybackWatch silent_;
   // The run being started is to start from its beginning, not where its file was left.
   bool from_beginning_ = false;

@@ -21,6 +21,8 @@ ProgramWindow::ProgramWindow(toolkit::TApplication& application)
   form_.Playback().UseScreenshotFolder(PrepareUserScreenshotFolder());
   // What was remembered from the last run, applied before the window is first shown.
   memory_.emplace(form_, DefaultMemoryFiles());
+  // The list in effect when the window closes is kept for the next start without files.
+  kept_list_.emplace(form_.Playback(), DefaultKeptListFile());
   // The session bus, when the session has one: the window serves as a media player there once the bus
   // answers, and the program does not wait for it.
   bus_.emplace(SessionBus::SessionAddress());
@@ -64,6 +66,11 @@ void ProgramWindow::PlayFiles(std::vector<std::string> files) {
   // The player needs the window on screen.
   form_.Show();
   toolkit::GuardCallback([&] { form_.Playback().PlayFiles(std::move(files)); });
+}
+
+void ProgramWindow::ShowKeptList() {
+  // Nothing plays: the window shows as the application runs, as it does without a list.
+  toolkit::GuardCallback([&] { kept_list_->ShowKeptList(); });
 }
 
 void ProgramWindow::TakeHandedOver(std::vector<std::string> files, bool enqueue) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/window/idle_inhibitor.h"
+#include "app/window/list_keeper.h"
 #include "app/window/main_form.h"
 #include "app/window/mpris_service.h"
 #include "app/window/session_bus.h"
@@ -33,6 +34,9 @@ class ProgramWindow {
   // Shows the window and plays `files` one after another; a failure to start is reported as
   // "Ouvrir" reports it (through the application's error handling), not thrown.
   void PlayFiles(std::vector<std::string> files);
+  // Takes the list kept when a window last closed as the window's list, not playing it (a start
+  // without files).
+  void ShowKeptList();
   // Files a later start of the program handed over: they replace the list as a drop does, or go at its
   // end (`enqueue`); the window comes forward either way.
   void TakeHandedOver(std::vector<std::string> files, bool enqueue);
@@ -53,6 +57,7 @@ class ProgramWindow {
 
   TForm1& form_;  // owned by the application
   std::optional<SessionMemory> memory_;
+  std::optional<ListKeeper> kept_list_;
   // The bus goes after what speaks on it.
   std::optional<SessionBus> bus_;
   std::unique_ptr<MprisService> mpris_;

@@ -18,7 +18,9 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/dropped_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_bindings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mpris_state_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/play_order_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/play_queue_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/playlist_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/player_log_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_only_caption_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speed_and_loop_test.cpp
@@ -165,3 +167,13 @@ vidmora_gtests_on_own_display(picture_menu_test LABEL gtk TESTS
 set_tests_properties(PictureMenuTest.ARecentFileChosenInTheMenuPlaysAsAFileChosenThroughOuvrir PROPERTIES
   ENVIRONMENT "XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/picture_menu_data")
 # --- End of the menu on the picture. ---
+
+# Playlists in the window: read, dropped, saved, kept across a restart, repeated and shuffled, against
+# the fake player.
+# A drop with Ctrl held holds the display's keyboard (XTest): that test runs on a display of its own.
+add_executable(playlists_in_window_test ${CMAKE_CURRENT_LIST_DIR}/playlists_in_window_test.cpp)
+target_link_libraries(playlists_in_window_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main
+  X11::X11 X11::Xtst)
+vidmora_gtests(playlists_in_window_test LABEL gtk FILTER "-*CtrlHeldOnTheKeyboard*" PROPERTIES TIMEOUT 120)
+vidmora_gtests_on_own_display(playlists_in_window_test LABEL gtk TESTS
+  PlaylistsInWindowTest.CtrlHeldOnTheKeyboardAsFilesLandPutsThemAtTheEndOfTheList)

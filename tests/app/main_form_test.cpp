@@ -174,8 +174,8 @@ TEST_F(MainFormTest, ComponentsSitWhereTheLayoutPutsThem) {
   const std::string audio =
       "*.MP3;*.mp3;*.AAC;*.aac;*.WAV;*.wav;*.WMA;*.wma;*.CDA;*.cda;"
       "*.FLAC;*.flac;*.M4A;*.m4a;*.MID;*.mid;*.MKA;*.mka;*.OGG;*.ogg;*.APE;*.ape";
-  EXPECT_EQ(form_->OpenDialog1->Filter,
-            "Vidéo|" + video + "|Audio|" + audio + "|Tous les médias|" + video + ";" + audio + "|Tous les fichiers|*");
+  EXPECT_EQ(form_->OpenDialog1->Filter, "Vidéo|" + video + "|Audio|" + audio + "|Tous les médias|" + video + ";" +
+                                            audio + ";*.M3U;*.m3u;*.M3U8;*.m3u8;*.PLS;*.pls|Tous les fichiers|*");
   EXPECT_EQ(form_->OpenDialog1->FilterIndex, 1);
   EXPECT_EQ(form_->OpenDialog1->FileName, "");
   EXPECT_EQ(player_->Volume(), 150);

@@ -38,3 +38,8 @@ target_compile_definitions(program_ends_test PRIVATE FAKE_CHILD="$<TARGET_FILE:f
   VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>")
 add_dependencies(program_ends_test fake_child vidmora)
 vidmora_gtests(program_ends_test LABEL e2e PROPERTIES TIMEOUT 120)
+
+# Playlists on disk: real files, folders, pipes and links in a temporary folder.
+add_executable(playlist_on_disk_test ${CMAKE_CURRENT_LIST_DIR}/playlist_on_disk_test.cpp)
+target_link_libraries(playlist_on_disk_test PRIVATE vidmora_app_storage vidmora_test_base GTest::gtest_main)
+vidmora_gtests(playlist_on_disk_test LABEL unit)

@@ -161,7 +161,8 @@ TEST_F(MprisTest, EveryPropertyOfBothInterfacesReadsWhatTheWindowHas) {
             "'SupportedUriSchemes': <['file']>, 'SupportedMimeTypes': <['video/x-msvideo', 'video/x-ms-wmv', "
             "'video/quicktime', 'video/x-matroska', 'video/mp4', 'video/mpeg', 'video/x-flv', 'video/webm', "
             "'audio/mpeg', 'audio/aac', 'audio/x-wav', 'audio/x-ms-wma', 'audio/flac', 'audio/mp4', 'audio/midi', "
-            "'audio/x-matroska', 'audio/ogg', 'audio/x-vorbis+ogg', 'audio/x-ape']>},)");
+            "'audio/x-matroska', 'audio/ogg', 'audio/x-vorbis+ogg', 'audio/x-ape', 'audio/x-mpegurl', "
+            "'application/vnd.apple.mpegurl', 'audio/x-scpls']>},)");
   // Before any file; the window's start volume (150) stands at the scale's end.
   EXPECT_EQ(All(app::kMprisPlayerInterface),
             "({'PlaybackStatus': <'Stopped'>, 'LoopStatus': <'None'>, 'Rate': <1.0>, 'Shuffle': <false>, "
@@ -337,12 +338,26 @@ TEST_F(MprisTest, WritablePropertiesGoThroughTheWindowsControlsAndWrongCallsChan
   ASSERT_TRUE(Set("Rate", g_variant_new_double(1.0)).Ok());
   EXPECT_EQ(player_->Rate(), 1.0f);
 
+  // "Playlist" repeats the list as Ctrl+R does, the file no longer looping; "None" turns both off.
+  from = Mark();
+  ASSERT_TRUE(Set("LoopStatus", g_variant_new_string("Playlist")).Ok());
+  EXPECT_FALSE(app::LoopIsOn(player_->Loop()));
+  EXPECT_TRUE(form_->Playback().Queue().Order().Repeat());
+  EXPECT_TRUE(Changed(from, "LoopStatus", "'Playlist'"));
+  ASSERT_TRUE(Set("LoopStatus", g_variant_new_string("None")).Ok());
+  EXPECT_FALSE(form_->Playback().Queue().Order().Repeat());
+  // Shuffle, as Ctrl+H does.
+  from = Mark();
+  ASSERT_TRUE(Set("Shuffle", g_variant_new_boolean(TRUE)).Ok());
+  EXPECT_TRUE(form_->Playback().Queue().Order().Shuffle());
+  EXPECT_TRUE(Changed(from, "Shuffle", "true"));
+  ASSERT_TRUE(Set("Shuffle", g_variant_new_boolean(FALSE)).Ok());
+  EXPECT_FALSE(form_->Playback().Queue().Order().Shuffle());
   // LoopStatus: looping the file, as L does.
   from = Mark();
   ASSERT_TRUE(Set("LoopStatus", g_variant_new_string("Track")).Ok());
   EXPECT_TRUE(app::LoopIsOn(player_->Loop()));
   EXPECT_TRUE(Changed(from, "LoopStatus", "'Track'"));
-  ASSERT_TRUE(Set("Shuffle", g_variant_new_boolean(FALSE)).Ok());
 
   // Wrong types and values: an error each, and nothing of the window changes.
   const float position = player_->Position();
@@ -370,9 +385,8 @@ TEST_F(MprisTest, WritablePropertiesGoThroughTheWindowsControlsAndWrongCallsChan
       {"Rate beyond the maximum", [&] { return Set("Rate", g_variant_new_double(250.0)); }, kInvalidArgs},
       {"Rate below the minimum", [&] { return Set("Rate", g_variant_new_double(0.05)); }, kInvalidArgs},
       {"Rate backwards", [&] { return Set("Rate", g_variant_new_double(-1.0)); }, kInvalidArgs},
-      {"LoopStatus of the list", [&] { return Set("LoopStatus", g_variant_new_string("Playlist")); }, kNotSupported},
       {"LoopStatus unknown", [&] { return Set("LoopStatus", g_variant_new_string("Often")); }, kInvalidArgs},
-      {"Shuffle on", [&] { return Set("Shuffle", g_variant_new_boolean(TRUE)); }, kNotSupported},
+      {"Shuffle as text", [&] { return Set("Shuffle", g_variant_new_string("on")); }, kInvalidArgs},
       {"a read-only property", [&] { return Set("Identity", g_variant_new_string("x"), app::kMprisRootInterface); },
        kInvalidArgs},
       {"Fullscreen as text", [&] { return Set("Fullscreen", g_variant_new_string("yes"), app::kMprisRootInterface); },

@@ -89,7 +89,9 @@ TEST(MprisState, EachChangeIsSignalledByItsOwnPropertyAndPositionNever) {
       {[](app::MprisPlayerState&) {}, {}},
       {[](app::MprisPlayerState& s) { s.Playback = app::MprisPlayback::Paused; }, {"PlaybackStatus"}},
       {[](app::MprisPlayerState& s) { s.Looping = true; }, {"LoopStatus"}},
+      {[](app::MprisPlayerState& s) { s.RepeatingList = true; }, {"LoopStatus"}},
       {[](app::MprisPlayerState& s) { s.Rate = 2.0; }, {"Rate"}},
+      {[](app::MprisPlayerState& s) { s.Shuffled = true; }, {"Shuffle"}},
       {[](app::MprisPlayerState& s) { s.TrackRevision = 3; }, {"Metadata"}},
       {[](app::MprisPlayerState& s) { s.Volume = 0.5; }, {"Volume"}},
       {[](app::MprisPlayerState& s) { s.CanGoNext = s.CanGoPrevious = s.CanPlay = s.CanPause = s.CanSeek = true; },
@@ -114,6 +116,14 @@ TEST(MprisState, EachChangeIsSignalledByItsOwnPropertyAndPositionNever) {
   EXPECT_FALSE(Own(app::PlayerPropertyValue(state, {}, "Volumes")));
   EXPECT_EQ(Printed(Own(app::PlayerPropertyValue(state, {}, "PlaybackStatus")).get()), "'Playing'");
   EXPECT_EQ(Printed(Own(app::PlayerPropertyValue(state, {}, "LoopStatus")).get()), "'Track'");
+  // The file's loop wins over the list's repeat; without it the list's repeat shows.
+  state.RepeatingList = true;
+  EXPECT_EQ(Printed(Own(app::PlayerPropertyValue(state, {}, "LoopStatus")).get()), "'Track'");
+  state.Looping = false;
+  EXPECT_EQ(Printed(Own(app::PlayerPropertyValue(state, {}, "LoopStatus")).get()), "'Playlist'");
+  EXPECT_EQ(Printed(Own(app::PlayerPropertyValue(state, {}, "Shuffle")).get()), "false");
+  state.Shuffled = true;
+  EXPECT_EQ(Printed(Own(app::PlayerPropertyValue(state, {}, "Shuffle")).get()), "true");
   EXPECT_EQ(Printed(Own(app::PlayerPropertyValue(state, {}, "MinimumRate")).get()), "0.10000000000000001");
   EXPECT_EQ(Printed(Own(app::RootPropertyValue(true, "Fullscreen")).get()), "true");
   EXPECT_EQ(Printed(Own(app::RootPropertyValue(false, "DesktopEntry")).get()), "'org.quillmarsh.Vidmora'");
@@ -171,7 +181,7 @@ TEST(MprisState, CallersValuesComeToWhatTheWindowTakesOrAreRefused) {
 
   EXPECT_EQ(app::LoopOfMpris("None"), app::MprisLoopRequest::Off);
   EXPECT_EQ(app::LoopOfMpris("Track"), app::MprisLoopRequest::On);
-  EXPECT_EQ(app::LoopOfMpris("Playlist"), app::MprisLoopRequest::Unsupported);
+  EXPECT_EQ(app::LoopOfMpris("Playlist"), app::MprisLoopRequest::List);
   EXPECT_EQ(app::LoopOfMpris("track"), app::MprisLoopRequest::Invalid);
 
   // SetPosition: the current run's track only, within its length.

@@ -190,7 +190,8 @@ TEST_F(PictureMenuTest, ItemsAreTheTablesWithTheirKeysGreyedWhenTheyCannotActAnd
   {
     const State state = StateOf(menu);
     EXPECT_EQ(state.Insensitive,
-              Union(Union(playing, Labels({KeyAction::PreviousFile, KeyAction::NextFile})), AllPresets()));
+              Union(Union(playing, Labels({KeyAction::PreviousFile, KeyAction::NextFile, KeyAction::SaveList})),
+                    AllPresets()));
     EXPECT_TRUE(state.Checked.empty());
   }
   ASSERT_TRUE(Dismiss());

@@ -56,8 +56,8 @@ TEST(DesktopEntry, NamesAMediaTypeForEveryExtensionOfTheOpenDialog) {
       g_free(content_type);
       checked.insert(pattern);
     }
-  // "Tous les médias" repeats the extensions of the first two entries.
-  EXPECT_EQ(checked.size(), 40u);
+  // "Tous les médias" repeats the extensions of the first two entries, and adds the playlists'.
+  EXPECT_EQ(checked.size(), 46u);
 }
 
 }  // namespace
