@@ -54,9 +54,7 @@ std::string SubtitleFileMessage(const player::TSubtitleFile& file) {
   return "Sous-titres : " + SubtitleFileLabel(file);
 }
 
-std::string SubtitleVisibilityMessage(bool visible) {
-  return visible ? "Sous-titres affichés" : "Sous-titres masqués";
-}
+std::string SubtitleVisibilityMessage(bool visible) { return visible ? "Sous-titres affichés" : "Sous-titres masqués"; }
 
 std::string SubtitleDelayMessage(float seconds) {
   // Whole tenths, so that -0.04 reads "0,0 s" rather than "-0,0 s"; NaN and infinities read 0, and
@@ -73,6 +71,43 @@ std::string SubtitleDelayMessage(float seconds) {
 std::string ChapterMessage(std::size_t number, const player::TChapter& chapter) {
   std::string text = "Chapitre " + std::to_string(number);
   AppendPart(text, chapter.Name);
+  return text;
+}
+
+namespace {
+
+std::string Quoted(const std::string& name) {
+  const GCharsPtr shown(g_filename_display_basename(name.c_str()));
+  return "« " + ValidUtf8(shown.get()) + " »";
+}
+
+}  // namespace
+
+std::string NothingPlayingMessage() { return "Aucun fichier en lecture"; }
+
+std::string NoOtherAudioTrackMessage(const std::string& media) {
+  return "Pas d'autre piste audio dans " + Quoted(media);
+}
+
+std::string NoSubtitlesMessage(const std::string& media) { return "Pas de sous-titres dans " + Quoted(media); }
+
+std::string NoChaptersMessage(const std::string& media) { return "Pas de chapitres dans " + Quoted(media); }
+
+std::string NoNextChapterMessage(std::size_t lastNumber) {
+  return "Chapitre " + std::to_string(lastNumber) + " : c'est le dernier";
+}
+
+std::string NoPictureMessage(const std::string& media) { return Quoted(media) + " n'a pas d'image"; }
+
+std::string SubtitleLoadRefusedMessage(const std::string& subtitles, SubtitleRefusal why, const std::string& media) {
+  std::string text = "Sous-titres non chargés : ";
+  switch (why) {
+    case SubtitleRefusal::LineBreakInName: return text + "le nom du fichier contient un saut de ligne.";
+    case SubtitleRefusal::Missing: return text + Quoted(subtitles) + " est introuvable.";
+    case SubtitleRefusal::NoPicture: return text + Quoted(media) + " n'a pas d'image.";
+    case SubtitleRefusal::Unreadable:
+      return text + "MPlayer ne sait pas lire " + Quoted(subtitles) + " (est-ce un fichier de sous-titres ?).";
+  }
   return text;
 }
 

@@ -40,4 +40,17 @@ std::string SubtitleDelayMessage(float seconds);
 // "Chapitre 3 — Finale"; "Chapitre 3" without a name.
 std::string ChapterMessage(std::size_t number, const player::TChapter& chapter);
 
+// What a key or a menu item refuses to do, and why. `media` is the playing file's name as given to the
+// player; it is shown as GLib displays a file's base name.
+std::string NothingPlayingMessage();                             // no player runs
+std::string NoOtherAudioTrackMessage(const std::string& media);  // fewer than two audio tracks
+std::string NoSubtitlesMessage(const std::string& media);        // no track and no subtitle file
+std::string NoChaptersMessage(const std::string& media);
+std::string NoNextChapterMessage(std::size_t lastNumber);  // in the last chapter already
+std::string NoPictureMessage(const std::string& media);    // a frame step or subtitles for sound alone
+
+// Why a subtitle file was not loaded; `subtitles` is the name the user chose.
+enum class SubtitleRefusal { LineBreakInName, Missing, NoPicture, Unreadable };
+std::string SubtitleLoadRefusedMessage(const std::string& subtitles, SubtitleRefusal why, const std::string& media);
+
 }  // namespace app

@@ -22,6 +22,7 @@ class KeysWindow;
 class PictureMenu;
 class PlaybackCoordinator;
 class PlayerFeatures;
+class StreamControls;
 class VolumeControl;
 
 // The pointer and the fullscreen bar hide after the pointer rests this long over the picture in
@@ -31,7 +32,7 @@ inline constexpr unsigned kPointerRestMilliseconds = 2000;
 class EverydayControls {
  public:
   EverydayControls(const WindowView& view, PlaybackCoordinator& playback, PlayerFeatures& features,
-                   VolumeControl& volume);
+                   VolumeControl& volume, StreamControls& streams);
   ~EverydayControls();
   EverydayControls(const EverydayControls&) = delete;
   EverydayControls& operator=(const EverydayControls&) = delete;
@@ -44,7 +45,8 @@ class EverydayControls {
   bool Run(KeyAction action);
   // Whether the action can do anything now (the menu shows it insensitive otherwise).
   bool CanRun(KeyAction action);
-  // Whether what the action switches is on (the menu's check items): loop, mute, fullscreen.
+  // Whether what the action switches is on (the menu's check items): loop, mute, fullscreen, the
+  // subtitles shown.
   bool IsOn(KeyAction action);
   // What the seek keys do, by any number of seconds: from the position, kept within the file.
   void SeekBy(float seconds);
@@ -72,6 +74,7 @@ class EverydayControls {
   PlaybackCoordinator& playback_;
   PlayerFeatures& features_;
   VolumeControl& volume_;
+  StreamControls& streams_;
   toolkit::TTimer* pointer_timer_ = nullptr;  // owned by the window; runs only in fullscreen
   std::unique_ptr<toolkit::TPointerInput> picture_input_;
   std::unique_ptr<toolkit::TUriListDrop> drop_target_;

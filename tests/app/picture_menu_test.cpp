@@ -119,6 +119,10 @@ std::vector<Shown> ExpectedTopLevel() {
       if (group == app::ActionGroup::File) expected.push_back({app::kRecentFilesLabel, "", Kind::Submenu});
       if (group) expected.push_back({"-", "", Kind::Separator});
       if (row.Group == app::ActionGroup::SpeedAndLoop) expected.push_back({app::kSpeedMenuLabel, "", Kind::Submenu});
+      // The file's tracks, subtitles and chapters are submenus, which hold that group's rows.
+      if (row.Group == app::ActionGroup::Streams)
+        for (const char* submenu : {app::kAudioMenuLabel, app::kSubtitleMenuLabel, app::kChapterMenuLabel})
+          expected.push_back({submenu, "", Kind::Submenu});
       group = row.Group;
     }
     if (row.Place == app::MenuPlace::Menu)
@@ -187,10 +191,14 @@ TEST_F(PictureMenuTest, ItemsAreTheTablesWithTheirKeysGreyedWhenTheyCannotActAnd
       Labels({KeyAction::PlayPause, KeyAction::StepBack, KeyAction::StepForward, KeyAction::Back10,
               KeyAction::Forward10, KeyAction::Back60, KeyAction::Forward60, KeyAction::ToStart, KeyAction::Slower,
               KeyAction::Faster, KeyAction::NormalSpeed, KeyAction::ToggleLoop, KeyAction::Screenshot});
+  // The fake's files have no picture, no tracks to choose and no chapters.
+  const std::set<std::string> nothingToChoose =
+      Union(Labels({KeyAction::FrameStep}), {app::kAudioMenuLabel, app::kSubtitleMenuLabel, app::kChapterMenuLabel});
   {
     const State state = StateOf(menu);
     EXPECT_EQ(state.Insensitive,
-              Union(Union(playing, Labels({KeyAction::PreviousFile, KeyAction::NextFile})), AllPresets()));
+              Union(Union(Union(playing, Labels({KeyAction::PreviousFile, KeyAction::NextFile})), AllPresets()),
+                    nothingToChoose));
     EXPECT_TRUE(state.Checked.empty());
   }
   ASSERT_TRUE(Dismiss());
@@ -236,7 +244,7 @@ TEST_F(PictureMenuTest, ItemsAreTheTablesWithTheirKeysGreyedWhenTheyCannotActAnd
     GtkWidget* open = RightClick();
     ASSERT_NE(open, nullptr);
     const State state = StateOf(open);
-    EXPECT_EQ(state.Insensitive, step.insensitive);
+    EXPECT_EQ(state.Insensitive, Union(step.insensitive, nothingToChoose));
     EXPECT_EQ(state.Checked, step.checked);
     ASSERT_TRUE(Dismiss());
   }
@@ -495,7 +503,7 @@ TEST_F(PictureMenuTest, TheKeysWindowListsEveryRowGroupedAsTheMenuFromF1AndFromT
     windowinput::PressIn(keys.List().Window(), GDK_Escape);
     EXPECT_FALSE(keys.List().IsOpen());
   }
-  ASSERT_EQ(expected.size(), app::ActionTable().size() + 5);
+  ASSERT_EQ(expected.size(), app::ActionTable().size() + 6);  // a title for each of the six groups
   EXPECT_NE(std::find(expected.begin(), expected.end(), Line{"9, /", Label(KeyAction::VolumeDown), false}),
             expected.end());
   EXPECT_TRUE(window_->Errors.empty());

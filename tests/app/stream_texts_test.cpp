@@ -41,9 +41,16 @@ TEST(StreamTexts, DelaysInTenthsWithASignAndADecimalComma) {
     float Seconds;
     const char* Text;
   } cases[] = {
-      {0.3f, "+0,3 s"},  {-0.3f, "-0,3 s"}, {0.0f, "0,0 s"},   {-0.04f, "0,0 s"},   {1.25f, "+1,3 s"},
-      {-12.0f, "-12,0 s"}, {std::numeric_limits<float>::quiet_NaN(), "0,0 s"},
-      {std::numeric_limits<float>::infinity(), "0,0 s"}, {1e30f, "+1000000,0 s"}, {-1e30f, "-1000000,0 s"},
+      {0.3f, "+0,3 s"},
+      {-0.3f, "-0,3 s"},
+      {0.0f, "0,0 s"},
+      {-0.04f, "0,0 s"},
+      {1.25f, "+1,3 s"},
+      {-12.0f, "-12,0 s"},
+      {std::numeric_limits<float>::quiet_NaN(), "0,0 s"},
+      {std::numeric_limits<float>::infinity(), "0,0 s"},
+      {1e30f, "+1000000,0 s"},
+      {-1e30f, "-1000000,0 s"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SubtitleDelayMessage(c.Seconds), std::string("Décalage des sous-titres : ") + c.Text) << c.Seconds;
