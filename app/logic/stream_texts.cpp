@@ -83,6 +83,31 @@ std::string Quoted(const std::string& name) {
 
 }  // namespace
 
+std::string StreamDetailsText(const player::TStreams& streams, const StreamsNow& now) {
+  std::string text;
+  auto line = [&](const std::string& label, bool current) {
+    text += "  " + label + (current ? " (en cours)" : "") + "\n";
+  };
+  if (streams.AudioTracks.size() > 1) {
+    text += "Pistes audio :\n";
+    for (std::size_t i = 0; i < streams.AudioTracks.size(); ++i)
+      line(TrackLabel(i + 1, streams.AudioTracks[i]), now.AudioTrack == i);
+  }
+  if (!streams.SubtitleTracks.empty() || !streams.SubtitleFiles.empty()) {
+    text += "Sous-titres :\n";
+    for (std::size_t i = 0; i < streams.SubtitleTracks.size(); ++i)
+      line(TrackLabel(i + 1, streams.SubtitleTracks[i]), now.SubtitleTrack == i);
+    for (std::size_t i = 0; i < streams.SubtitleFiles.size(); ++i)
+      line(SubtitleFileLabel(streams.SubtitleFiles[i]), now.SubtitleFile == i);
+  }
+  if (!streams.Chapters.empty()) {
+    text += "Chapitres :\n";
+    for (std::size_t i = 0; i < streams.Chapters.size(); ++i)
+      line(ChapterLabel(i + 1, streams.Chapters[i]), streams.Chapters[i].Index == now.Chapter);
+  }
+  return text;
+}
+
 std::string NothingPlayingMessage() { return "Aucun fichier en lecture"; }
 
 std::string NoOtherAudioTrackMessage(const std::string& media) {

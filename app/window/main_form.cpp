@@ -168,6 +168,7 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   volume_ = std::make_unique<VolumeControl>(view);
   features_ = std::make_unique<PlayerFeatures>(view);
   streams_ = std::make_unique<StreamControls>(view, *features_->NoticeBar());
+  features_->SetStreamDetails([this] { return streams_ ? streams_->DetailsText() : std::string(); });
   playback_ = std::make_unique<PlaybackCoordinator>(view, *this, *features_, *volume_, *streams_);
   everyday_ = std::make_unique<EverydayControls>(view, *playback_, *features_, *volume_, *streams_);
 }

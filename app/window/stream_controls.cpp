@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "app/logic/glib_memory.h"
@@ -29,6 +30,12 @@ StreamControls::StreamControls(const WindowView& view, toolkit::TMessageBar& not
   subtitle_dialog_ = view_.Form.Make<toolkit::TOpenDialog>();
   subtitle_dialog_->Title = kSubtitleDialogTitle;
   subtitle_dialog_->Filter = kSubtitleFileFilter;
+  // Subtitles mostly lie beside their film: the chooser starts there until one has been chosen.
+  subtitle_dialog_->OnShow = [this](GtkWidget* dialog) {
+    if (!subtitle_dialog_->FileName.empty()) return;
+    const GCharsPtr folder(g_path_get_dirname(view_.MPlayerControl1.Filename().c_str()));
+    if (g_path_is_absolute(folder.get())) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.get());
+  };
 }
 
 void StreamControls::Tell(const std::string& text, toolkit::TMessageKind kind) { notices_.ShowMessage(text, kind); }
@@ -108,6 +115,7 @@ void StreamControls::ChooseAudioTrack(std::size_t index) {
   const player::TTrack track = tracks[index];
   view_.MPlayerControl1.SetAudioTrack(track.Id);
   choices_.AudioTrack = track.Id;
+  details_stale_ = true;
   Tell(AudioTrackMessage(index + 1, track));
 }
 
@@ -138,6 +146,7 @@ void StreamControls::StepSubtitles(int direction) {
 void StreamControls::ChooseSubtitles(SubtitleChoice choice) {
   if (!Running()) return;
   player::TMPlayerControl& player = view_.MPlayerControl1;
+  details_stale_ = true;
   switch (choice.What) {
     case SubtitleChoice::Kind::None:
       player.SetSubtitleOff();
@@ -216,13 +225,6 @@ void StreamControls::LoadSubtitleFile(const std::string& name) {
 
 void StreamControls::ChooseSubtitleFile() {
   if (!Running()) return;
-  // Subtitles mostly lie beside their film: the chooser starts there until one has been chosen.
-  const std::string media = view_.MPlayerControl1.Filename();
-  subtitle_dialog_->OnShow = [this, media](GtkWidget* dialog) {
-    if (!subtitle_dialog_->FileName.empty()) return;
-    const GCharsPtr folder(g_path_get_dirname(media.c_str()));
-    if (g_path_is_absolute(folder.get())) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.get());
-  };
   if (!subtitle_dialog_->Execute()) return;
   LoadSubtitleFile(subtitle_dialog_->FileName);
 }
@@ -237,6 +239,7 @@ void StreamControls::SubtitleLoaded(const std::string& name, bool loaded) {
     if (file != files.rend()) {
       choices_.SubtitleSource = player::kSubtitleSourceFile;
       choices_.SubtitleFile = file->Id;
+      details_stale_ = true;
     }
     ShowHiddenSubtitles();
     Tell(SubtitleFileMessage({0, name}));
@@ -312,7 +315,28 @@ void StreamControls::StepFrame() {
 
 // ---- The run ----
 
-void StreamControls::RunStarting() { choices_ = {}; }
+const std::string& StreamControls::DetailsText() {
+  const std::int32_t chapter = view_.MPlayerControl1.CurrentChapter();
+  if (!details_stale_ && chapter == details_chapter_) return details_;
+  StreamsNow now;
+  now.AudioTrack = CurrentAudioTrack();
+  const SubtitleChoice subtitles = CurrentSubtitles();
+  if (subtitles.What == SubtitleChoice::Kind::Track) now.SubtitleTrack = subtitles.Index;
+  if (subtitles.What == SubtitleChoice::Kind::File) now.SubtitleFile = subtitles.Index;
+  now.Chapter = chapter;
+  const player::TMPlayerControl& player = view_.MPlayerControl1;
+  details_ = StreamDetailsText(
+      {player.AudioTracks(), player.SubtitleTracks(), player.SubtitleFiles(), player.Chapters()}, now);
+  details_stale_ = false;
+  details_chapter_ = chapter;
+  return details_;
+}
+
+void StreamControls::RunStarting() {
+  details_stale_ = true;
+  choices_ = {};
+  view_.TrackBarVideo.SetMarks({});
+}
 
 void StreamControls::PlayerStarted() {
   // Once per file: what it plays from the start. The player view asks again after each change.
@@ -320,6 +344,14 @@ void StreamControls::PlayerStarted() {
 }
 
 void StreamControls::StreamsChanged() {
+  details_stale_ = true;
+  // The chapter starts on the seek bar, which counts from the file's start time (the track bar does
+  // nothing when they are the marks it has).
+  const player::TMPlayerControl& player = view_.MPlayerControl1;
+  std::vector<double> starts;
+  for (const player::TChapter& chapter : player.Chapters())
+    starts.push_back(std::max(0.0, static_cast<double>(chapter.Start - player.StartTime())));
+  view_.TrackBarVideo.SetMarks(std::move(starts));
   // A change of the lists alone leaves a choice made here as it is until MPlayer answers for it.
   const player::TStreamChoices& answered = view_.MPlayerControl1.StreamChoices();
   auto take = [](auto& mine, const auto& theirs) {

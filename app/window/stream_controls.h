@@ -1,8 +1,8 @@
 // The playing file's audio tracks, subtitles and chapters as the user chooses among them, by the keys
 // and through the menu on the picture: the next audio track, the subtitles (none, a track of the file
 // or a loaded subtitle file), shown or hidden, their delay, a chapter, one frame forward, a subtitle
-// file to load. Each says in the notice bar what it changed, or why it changed nothing (nothing
-// plays, the file has nothing to choose, MPlayer refused a file).
+// file to load; the chapter starts are marked on the seek bar. Each says in the notice bar what it changed, or why it
+// changed nothing (nothing plays, the file has nothing to choose, MPlayer refused a file).
 //
 // What is chosen now is what MPlayer last answered, asked once when the file begins to play and after
 // each change (the player view asks); a change made here counts at once, so that quick presses go on
@@ -62,7 +62,8 @@ class StreamControls {
   void ChooseChapter(std::size_t index);
   // Asks MPlayer to load a subtitle file and show it; whether it did is told when it answers.
   void LoadSubtitleFile(const std::string& name);
-  // The file chooser, opened in the playing file's folder; the file chosen is loaded.
+  // The file chooser, opened in the playing file's folder until a file has been chosen through it;
+  // the file chosen is loaded.
   void ChooseSubtitleFile();
   toolkit::TOpenDialog& SubtitleDialog() { return *subtitle_dialog_; }
 
@@ -77,6 +78,10 @@ class StreamControls {
   bool HasSubtitles() const;
   bool HasChapters() const;
   bool HasPicture() const;
+
+  // The tracks, subtitles and chapters for the "what is playing" window, the current ones marked; made
+  // again only when the lists, the choices or the chapter playing changed.
+  const std::string& DetailsText();
 
   // The playback coordinator tells these.
   void RunStarting();
@@ -97,6 +102,9 @@ class StreamControls {
   toolkit::TOpenDialog* subtitle_dialog_ = nullptr;  // owned by the window
   // MPlayer's last answers, with the changes made here since.
   player::TStreamChoices choices_;
+  std::string details_;
+  bool details_stale_ = true;
+  std::int32_t details_chapter_ = -1;
 };
 
 }  // namespace app

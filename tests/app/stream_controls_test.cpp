@@ -79,6 +79,8 @@ TEST_F(StreamControlsTest, EachKeySendsItsCommandAndSaysWhatItChanged) {
   ASSERT_EQ(player_->Chapters().size(), 3u);
   ASSERT_EQ(player_->SubtitleTracks().size(), 2u);
   ASSERT_EQ(player_->AudioTracks().size(), 2u);
+  // The chapter starts are marked on the seek bar.
+  EXPECT_EQ(form_->TrackBarVideo->Marks(), (std::vector<double>{0.0, 2.0, 4.0}));
 
   struct Step {
     const char* what;
@@ -133,6 +135,19 @@ TEST_F(StreamControlsTest, EachKeySendsItsCommandAndSaysWhatItChanged) {
   }
   // The chapter keys moved the position to each start at once.
   EXPECT_FLOAT_EQ(player_->Position(), 0.0f);
+  // The "what is playing" window lists the tracks and chapters, the current ones marked.
+  Press(*form_, GDK_i, GDK_CONTROL_MASK);
+  ASSERT_TRUE(form_->Features().MediaInfoWindow().IsOpen());
+  const std::string details = form_->Features().MediaInfoWindow().Text();
+  EXPECT_NE(details.find("Pistes audio :\n  1 — fra (en cours)\n  2 — eng\n"
+                         "Sous-titres :\n  1 — fre (en cours)\n  2 — eng\n"
+                         "Chapitres :\n  1 — Ouverture — 00:00:00 (en cours)\n  2 — Milieu — 00:00:02\n"),
+            std::string::npos)
+      << details;
+  Press(*form_, GDK_Page_Down);
+  ASSERT_TRUE(WaitUntil([&] {
+    return form_->Features().MediaInfoWindow().Text().find("2 — Milieu — 00:00:02 (en cours)") != std::string::npos;
+  })) << form_->Features().MediaInfoWindow().Text();
 
   // "." steps one frame and leaves the player paused, which the top bar says.
   ASSERT_FALSE(player_->Paused());
@@ -140,6 +155,11 @@ TEST_F(StreamControlsTest, EachKeySendsItsCommandAndSaysWhatItChanged) {
   EXPECT_TRUE(player_->Paused());
   EXPECT_EQ(form_->Features().ModeLabel()->Caption(), "pause");
   ASSERT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep frame_step"); }));
+
+  // The next file has no chapters: no marks are left of the film's.
+  FakePlayer song(kSong);
+  Play(song, "/m/song.ogg");
+  EXPECT_TRUE(form_->TrackBarVideo->Marks().empty());
   EXPECT_TRUE(window_->Errors.empty());
 }
 
