@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "toolkit/signal_connect.h"
 
@@ -51,6 +52,19 @@ void TTrackBar::ApplyRange() {
   if (moved) Changed();
 }
 
+void TTrackBar::SetMarks(std::vector<double> values) {
+  if (values == marks_) return;
+  marks_ = std::move(values);
+  ApplyMarks();
+}
+
+void TTrackBar::ApplyMarks() {
+  if (!HandleAllocated()) return;
+  GtkScale* scale = GTK_SCALE(Handle());
+  gtk_scale_clear_marks(scale);
+  for (const double value : marks_) gtk_scale_add_mark(scale, value, GTK_POS_BOTTOM, nullptr);
+}
+
 void TTrackBar::Changed() {
   if (OnChange) OnChange(this);
 }
@@ -61,6 +75,7 @@ NativeWidget TTrackBar::CreateNativeWidget(const TCreateParams& /*params*/) {
   gtk_scale_set_draw_value(GTK_SCALE(scale), FALSE);
   gtk_range_set_increments(GTK_RANGE(scale), 1, 1);
   adjustment_ = GTK_ADJUSTMENT(adjustment);
+  for (const double value : marks_) gtk_scale_add_mark(GTK_SCALE(scale), value, GTK_POS_BOTTOM, nullptr);
   return {scale, nullptr};
 }
 

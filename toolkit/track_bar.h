@@ -3,6 +3,8 @@
 // moves it to the point clicked (GTK's own left click moves by a page); dragging is the same either way.
 #pragma once
 
+#include <vector>
+
 #include "toolkit/win_control.h"
 
 namespace toolkit {
@@ -19,6 +21,10 @@ class TTrackBar : public TWinControl {
   // A maximum below the minimum lowers the minimum too.
   void SetMax(int value);
   void SetPosition(int value);
+  // Marks drawn under the slider at these values (a film's chapter starts), in place of those before;
+  // none clears them. Kept while the native widget is made again.
+  void SetMarks(std::vector<double> values);
+  const std::vector<double>& Marks() const { return marks_; }
   bool JumpsOnClick() const { return jumps_on_click_; }
   void SetJumpsOnClick(bool jumps) { jumps_on_click_ = jumps; }
 
@@ -29,6 +35,7 @@ class TTrackBar : public TWinControl {
 
  private:
   void ApplyRange();
+  void ApplyMarks();
   void Changed();
   bool ButtonPressed(GtkWidget* widget, GdkEventButton* event);
   bool ButtonReleased(GtkWidget* widget, GdkEventButton* event);
@@ -36,6 +43,7 @@ class TTrackBar : public TWinControl {
   int min_ = 0;
   int max_ = 10;
   int position_ = 0;
+  std::vector<double> marks_;
   GtkAdjustment* adjustment_ = nullptr;  // owned by the scale widget
   bool updating_widget_ = false;
   bool jumps_on_click_ = false;

@@ -42,6 +42,8 @@ constexpr std::array kActions = {
     Row(KeyAction::PreviousFile, Playback, Menu, Plain, "Fichier précédent", "previous file of the list",
         Key(GDK_p, "P")),
     Row(KeyAction::NextFile, Playback, Menu, Plain, "Fichier suivant", "next file of the list", Key(GDK_n, "N")),
+    Row(KeyAction::FrameStep, Playback, Menu, Plain, "Image suivante", "one frame forward, then paused",
+        Key(GDK_period, ".")),
 
     Row(KeyAction::Slower, SpeedAndLoop, SpeedMenu, Plain, "Plus lent", "10 % slower", Key(GDK_bracketleft, "[")),
     Row(KeyAction::Faster, SpeedAndLoop, SpeedMenu, Plain, "Plus rapide", "10 % faster", Key(GDK_bracketright, "]")),
@@ -53,6 +55,23 @@ constexpr std::array kActions = {
         "repeat the whole list (the first file after the last), on or off", Key(GDK_r, "Ctrl+R", kControl)),
     Row(KeyAction::ToggleShuffle, SpeedAndLoop, Menu, Check, "Ordre aléatoire",
         "shuffle: each file once, in a new random order, on or off", Key(GDK_h, "Ctrl+H", kControl)),
+
+    Row(KeyAction::NextAudioTrack, Streams, AudioMenu, Plain, "Piste audio suivante", "next audio track",
+        Key(GDK_numbersign, "#")),
+    Row(KeyAction::NextSubtitles, Streams, SubtitleMenu, Plain, "Sous-titres suivants",
+        "next subtitles (the tracks, the loaded files, none)", Key(GDK_j, "J")),
+    Row(KeyAction::PreviousSubtitles, Streams, SubtitleMenu, Plain, "Sous-titres précédents", "previous subtitles",
+        Key(GDK_j, "Shift+J", kShift)),
+    Row(KeyAction::ToggleSubtitles, Streams, SubtitleMenu, Check, "Afficher les sous-titres",
+        "subtitles shown or hidden", Key(GDK_v, "V")),
+    Row(KeyAction::SubtitleDelayDown, Streams, SubtitleMenu, Plain, "Sous-titres plus tôt (-0,1 s)",
+        "subtitles 0.1 s earlier", Key(GDK_z, "Z")),
+    Row(KeyAction::SubtitleDelayUp, Streams, SubtitleMenu, Plain, "Sous-titres plus tard (+0,1 s)",
+        "subtitles 0.1 s later", Key(GDK_x, "X")),
+    Row(KeyAction::PreviousChapter, Streams, ChapterMenu, Plain, "Chapitre précédent", "previous chapter",
+        Key(GDK_Page_Up, "Page Up")),
+    Row(KeyAction::NextChapter, Streams, ChapterMenu, Plain, "Chapitre suivant", "next chapter",
+        Key(GDK_Page_Down, "Page Down")),
 
     Row(KeyAction::VolumeDown, SoundAndPicture, Menu, Plain, "Baisser le volume",
         "volume down by 5 (also the wheel over the picture)", Key(GDK_9, "9"), Key(GDK_slash, "/"),
@@ -109,6 +128,7 @@ std::string_view GroupTitle(ActionGroup group) {
     case File: return "Fichier";
     case Playback: return "Lecture";
     case SpeedAndLoop: return "Vitesse et boucle";
+    case Streams: return "Pistes, sous-titres et chapitres";
     case SoundAndPicture: return "Son et image";
     case Others: return "Fenêtres et sortie";
   }
@@ -128,10 +148,17 @@ std::optional<KeyAction> FindKeyAction(unsigned keyval, unsigned gdkState) {
   const bool types_character = gdk_keyval_to_unicode(key) != 0;
   unsigned modifiers = (gdkState & GDK_CONTROL_MASK) ? kControl : kNoModifier;
   if (!types_character && (gdkState & GDK_SHIFT_MASK)) modifiers |= kShift;
-  for (const ActionRow& row : kActions)
-    for (const KeyChord& chord : row.Keys())
-      if (chord.Keyval == key && chord.Modifiers == modifiers) return row.Action;
-  return std::nullopt;
+  auto find = [&](unsigned wanted) -> std::optional<KeyAction> {
+    for (const ActionRow& row : kActions)
+      for (const KeyChord& chord : row.Keys())
+        if (chord.Keyval == key && chord.Modifiers == wanted) return row.Action;
+    return std::nullopt;
+  };
+  // A letter typed in upper case or with Shift is the action's Shift+letter where one has it ("J"),
+  // else the letter.
+  if (types_character && (key != keyval || (gdkState & GDK_SHIFT_MASK)))
+    if (const auto shifted = find(modifiers | kShift)) return shifted;
+  return find(modifiers);
 }
 
 std::string KeyHelpText() {

@@ -38,6 +38,15 @@ enum class KeyAction {
   ToggleLoop,
   ToggleRepeat,
   ToggleShuffle,
+  FrameStep,
+  NextAudioTrack,
+  NextSubtitles,
+  PreviousSubtitles,
+  ToggleSubtitles,
+  SubtitleDelayDown,
+  SubtitleDelayUp,
+  PreviousChapter,
+  NextChapter,
   Screenshot,
   MediaInfo,
   PlayerLog,
@@ -49,16 +58,18 @@ enum class KeyAction {
 
 // Modifiers a key asks for. Shift counts only for keys that type no character (arrows, Home, F11):
 // for a character the keyboard layout has already applied it ("*" is Shift+8 on many layouts, "F"
-// and "f" are the same key). Alt, Super and the like are never part of a key, so their chords stay
-// with GTK (mnemonics, the window manager).
+// and "f" are the same key), except for a letter that an action takes with Shift (Shift+J), which
+// is then that letter typed in upper case. Alt, Super and the like are never part of a key, so their
+// chords stay with GTK (mnemonics, the window manager).
 enum KeyModifier : unsigned { kNoModifier = 0, kShift = 1u, kControl = 2u };
 
 // The groups of the menu on the picture and of the keys window, in the order both show them.
-enum class ActionGroup { File, Playback, SpeedAndLoop, SoundAndPicture, Others };
+enum class ActionGroup { File, Playback, SpeedAndLoop, Streams, SoundAndPicture, Others };
 
-// Where the menu on the picture shows an action: in the menu itself, in its speed submenu, or not at
-// all (leaving fullscreen is the fullscreen item unchecked; the menu's own key opens it).
-enum class MenuPlace { NotInMenu, Menu, SpeedMenu };
+// Where the menu on the picture shows an action: in the menu itself, in one of its submenus (the
+// speed, the audio tracks, the subtitles, the chapters), or not at all (leaving fullscreen is the
+// fullscreen item unchecked; the menu's own key opens it).
+enum class MenuPlace { NotInMenu, Menu, SpeedMenu, AudioMenu, SubtitleMenu, ChapterMenu };
 
 // A check item shows, when the menu opens, whether what its action switches is on.
 enum class MenuItemKind { Plain, Check };
@@ -98,6 +109,11 @@ std::string_view GroupTitle(ActionGroup group);
 // The texts of the menu on the picture that are no action of the table.
 inline constexpr const char* kRecentFilesLabel = "Fichiers récents";
 inline constexpr const char* kSpeedMenuLabel = "Vitesse";
+inline constexpr const char* kAudioMenuLabel = "Piste audio";
+inline constexpr const char* kSubtitleMenuLabel = "Sous-titres";
+inline constexpr const char* kChapterMenuLabel = "Chapitres";
+inline constexpr const char* kNoSubtitlesLabel = "Aucun";
+inline constexpr const char* kLoadSubtitlesLabel = "Charger un fichier…";
 
 // The action of a key press: GDK key value and GDK modifier state as the key event carries them.
 std::optional<KeyAction> FindKeyAction(unsigned keyval, unsigned gdkState);

@@ -78,7 +78,7 @@ std::string MediaInfoText(const MediaInfoInput& input) {
   };
   stream("Vidéo", input.Streams.Video, VideoLine(input.Video), "aucune");
   stream("Son", input.Streams.Audio, AudioLine(input.Audio), "aucun");
-  return text;
+  return text + input.StreamDetails;
 }
 
 }  // namespace app

@@ -26,6 +26,8 @@ struct MediaInfoInput {
   AnnouncedStreams Streams;
   player::TVideoInfo Video;
   player::TAudioInfo Audio;
+  // The file's tracks, subtitles and chapters, a line each, put after the streams as they are.
+  std::string StreamDetails;
 };
 
 // One line per item: "Fichier : ...", "Durée : ...", "Vidéo : ...", "Son : ...". A detail that is not

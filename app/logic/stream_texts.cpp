@@ -74,4 +74,66 @@ std::string ChapterMessage(std::size_t number, const player::TChapter& chapter) 
   return text;
 }
 
+namespace {
+
+std::string Quoted(const std::string& name) {
+  const GCharsPtr shown(g_filename_display_basename(name.c_str()));
+  return "« " + ValidUtf8(shown.get()) + " »";
+}
+
+}  // namespace
+
+std::string StreamDetailsText(const player::TStreams& streams, const StreamsNow& now) {
+  std::string text;
+  auto line = [&](const std::string& label, bool current) {
+    text += "  " + label + (current ? " (en cours)" : "") + "\n";
+  };
+  if (streams.AudioTracks.size() > 1) {
+    text += "Pistes audio :\n";
+    for (std::size_t i = 0; i < streams.AudioTracks.size(); ++i)
+      line(TrackLabel(i + 1, streams.AudioTracks[i]), now.AudioTrack == i);
+  }
+  if (!streams.SubtitleTracks.empty() || !streams.SubtitleFiles.empty()) {
+    text += "Sous-titres :\n";
+    for (std::size_t i = 0; i < streams.SubtitleTracks.size(); ++i)
+      line(TrackLabel(i + 1, streams.SubtitleTracks[i]), now.SubtitleTrack == i);
+    for (std::size_t i = 0; i < streams.SubtitleFiles.size(); ++i)
+      line(SubtitleFileLabel(streams.SubtitleFiles[i]), now.SubtitleFile == i);
+  }
+  if (!streams.Chapters.empty()) {
+    text += "Chapitres :\n";
+    for (std::size_t i = 0; i < streams.Chapters.size(); ++i)
+      line(ChapterLabel(i + 1, streams.Chapters[i]), streams.Chapters[i].Index == now.Chapter);
+  }
+  return text;
+}
+
+std::string NothingPlayingMessage() { return "Aucun fichier en lecture"; }
+
+std::string NoOtherAudioTrackMessage(const std::string& media) {
+  return "Pas d'autre piste audio dans " + Quoted(media);
+}
+
+std::string NoSubtitlesMessage(const std::string& media) { return "Pas de sous-titres dans " + Quoted(media); }
+
+std::string NoChaptersMessage(const std::string& media) { return "Pas de chapitres dans " + Quoted(media); }
+
+std::string NoNextChapterMessage(std::size_t lastNumber) {
+  return "Chapitre " + std::to_string(lastNumber) + " : c'est le dernier";
+}
+
+std::string NoPictureMessage(const std::string& media) { return Quoted(media) + " n'a pas d'image"; }
+
+std::string SubtitleLoadRefusedMessage(const std::string& subtitles, SubtitleRefusal why, const std::string& media) {
+  std::string text = "Sous-titres non chargés : ";
+  switch (why) {
+    case SubtitleRefusal::LineBreakInName: return text + "le nom du fichier contient un saut de ligne.";
+    case SubtitleRefusal::Missing: return text + Quoted(subtitles) + " est introuvable.";
+    case SubtitleRefusal::NoPicture: return text + Quoted(media) + " n'a pas d'image.";
+    case SubtitleRefusal::Unreadable:
+      return text + "MPlayer ne sait pas lire " + Quoted(subtitles) + " (est-ce un fichier de sous-titres ?).";
+  }
+  return text;
+}
+
 }  // namespace app

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "player/streams.h"
@@ -39,5 +41,32 @@ std::string SubtitleDelayMessage(float seconds);
 
 // "Chapitre 3 — Finale"; "Chapitre 3" without a name.
 std::string ChapterMessage(std::size_t number, const player::TChapter& chapter);
+
+// What is chosen now among a file's streams, by position in the lists (none: not known or none chosen);
+// the chapter by MPlayer's index (-1: none).
+struct StreamsNow {
+  std::optional<std::size_t> AudioTrack;
+  std::optional<std::size_t> SubtitleTrack;
+  std::optional<std::size_t> SubtitleFile;
+  std::int32_t Chapter = -1;
+};
+
+// The file's tracks, subtitles and chapters for the "what is playing" window, a section each, the
+// current ones marked "(en cours)": the audio tracks only when there are two or more (one track is no
+// choice), the subtitles and chapters when there are any. Empty for a file with nothing to choose.
+std::string StreamDetailsText(const player::TStreams& streams, const StreamsNow& now);
+
+// What a key or a menu item refuses to do, and why. `media` is the playing file's name as given to the
+// player; it is shown as GLib displays a file's base name.
+std::string NothingPlayingMessage();                             // no player runs
+std::string NoOtherAudioTrackMessage(const std::string& media);  // fewer than two audio tracks
+std::string NoSubtitlesMessage(const std::string& media);        // no track and no subtitle file
+std::string NoChaptersMessage(const std::string& media);
+std::string NoNextChapterMessage(std::size_t lastNumber);  // in the last chapter already
+std::string NoPictureMessage(const std::string& media);    // a frame step or subtitles for sound alone
+
+// Why a subtitle file was not loaded; `subtitles` is the name the user chose.
+enum class SubtitleRefusal { LineBreakInName, Missing, NoPicture, Unreadable };
+std::string SubtitleLoadRefusedMessage(const std::string& subtitles, SubtitleRefusal why, const std::string& media);
 
 }  // namespace app

@@ -14,14 +14,15 @@
 #include "app/window/playback_coordinator.h"
 #include "app/window/player_features.h"
 #include "app/window/playlist_window.h"
+#include "app/window/stream_controls.h"
 #include "app/window/volume_control.h"
 #include "toolkit/open_dialog.h"
 
 namespace app {
 
 EverydayControls::EverydayControls(const WindowView& view, PlaybackCoordinator& playback, PlayerFeatures& features,
-                                   VolumeControl& volume)
-    : view_(view), playback_(playback), features_(features), volume_(volume) {
+                                   VolumeControl& volume, StreamControls& streams)
+    : view_(view), playback_(playback), features_(features), volume_(volume), streams_(streams) {
   pointer_timer_ = view_.Form.Make<toolkit::TTimer>();
   pointer_timer_->SetEnabled(false);
   pointer_timer_->SetInterval(kPointerRestMilliseconds);
@@ -31,7 +32,7 @@ EverydayControls::EverydayControls(const WindowView& view, PlaybackCoordinator& 
   picture_input_->OnWheel = [this](toolkit::TObject*, int steps) { volume_.ChangeVolume(steps * kVolumeStep); };
   picture_input_->OnDoubleClick = [this](toolkit::TObject*) { Run(KeyAction::ToggleFullScreen); };
   picture_input_->OnMotion = [this](toolkit::TObject*) { PointerMoved(); };
-  menu_ = std::make_unique<PictureMenu>(view_, *this, playback_, features_);
+  menu_ = std::make_unique<PictureMenu>(view_, *this, playback_, features_, streams_);
   keys_window_ = std::make_unique<KeysWindow>(view_.Form);
   playlist_window_ = std::make_unique<PlaylistWindow>(view_, playback_);
   bar_ = std::make_unique<FullScreenBar>(view_.Form, view_.TrackBarVideo, view_.LbPos, view_.LbDuree, *volume_.Scale(),
@@ -101,6 +102,18 @@ bool EverydayControls::Run(KeyAction action) {
     case KeyAction::ToggleLoop: features_.ToggleLoop(); break;
     case KeyAction::ToggleRepeat: playback_.SetRepeat(!playback_.Queue().Order().Repeat()); break;
     case KeyAction::ToggleShuffle: playback_.SetShuffle(!playback_.Queue().Order().Shuffle()); break;
+    case KeyAction::FrameStep:
+      streams_.StepFrame();
+      features_.ShowModes();
+      break;
+    case KeyAction::NextAudioTrack: streams_.NextAudioTrack(); break;
+    case KeyAction::NextSubtitles: streams_.NextSubtitles(); break;
+    case KeyAction::PreviousSubtitles: streams_.PreviousSubtitles(); break;
+    case KeyAction::ToggleSubtitles: streams_.ToggleSubtitles(); break;
+    case KeyAction::SubtitleDelayDown: streams_.ShiftSubtitleDelay(-kSubtitleDelayStep); break;
+    case KeyAction::SubtitleDelayUp: streams_.ShiftSubtitleDelay(kSubtitleDelayStep); break;
+    case KeyAction::PreviousChapter: streams_.PreviousChapter(); break;
+    case KeyAction::NextChapter: streams_.NextChapter(); break;
     case KeyAction::Screenshot: features_.TakeScreenshot(); break;
     case KeyAction::MediaInfo: features_.OpenMediaInfo(); break;
     case KeyAction::PlayerLog: features_.OpenPlayerLog(); break;
@@ -134,6 +147,15 @@ bool EverydayControls::CanRun(KeyAction action) {
     case KeyAction::NextFile: return queue.HasNext();
     case KeyAction::PreviousFile: return queue.HasPrevious();
     case KeyAction::SaveList: return queue.Size() > 0;
+    case KeyAction::FrameStep: return streams_.HasPicture();
+    case KeyAction::NextAudioTrack: return streams_.CanChooseAudio();
+    case KeyAction::NextSubtitles:
+    case KeyAction::PreviousSubtitles:
+    case KeyAction::ToggleSubtitles:
+    case KeyAction::SubtitleDelayDown:
+    case KeyAction::SubtitleDelayUp: return streams_.HasSubtitles();
+    case KeyAction::PreviousChapter:
+    case KeyAction::NextChapter: return streams_.HasChapters();
     case KeyAction::LeaveFullScreen: return view_.Form.FullScreen();
     default: return true;
   }
@@ -148,6 +170,7 @@ bool EverydayControls::IsOn(KeyAction action) {
     case KeyAction::PlayList: return playlist_window_->IsOpen();
     case KeyAction::ToggleRepeat: return playback_.Queue().Order().Repeat();
     case KeyAction::ToggleShuffle: return playback_.Queue().Order().Shuffle();
+    case KeyAction::ToggleSubtitles: return streams_.HasSubtitles() && streams_.SubtitlesVisible();
     default: return false;
   }
 }

@@ -31,6 +31,7 @@ class PictureMenu;
 class PlaylistWindow;
 class PlaybackCoordinator;
 class PlayerFeatures;
+class StreamControls;
 class VolumeControl;
 
 // The pointer and the fullscreen bar hide after the pointer rests this long over the picture in
@@ -40,7 +41,7 @@ inline constexpr unsigned kPointerRestMilliseconds = 2000;
 class EverydayControls {
  public:
   EverydayControls(const WindowView& view, PlaybackCoordinator& playback, PlayerFeatures& features,
-                   VolumeControl& volume);
+                   VolumeControl& volume, StreamControls& streams);
   ~EverydayControls();
   EverydayControls(const EverydayControls&) = delete;
   EverydayControls& operator=(const EverydayControls&) = delete;
@@ -53,7 +54,8 @@ class EverydayControls {
   bool Run(KeyAction action);
   // Whether the action can do anything now (the menu shows it insensitive otherwise).
   bool CanRun(KeyAction action);
-  // Whether what the action switches is on (the menu's check items): loop, mute, fullscreen, the list window.
+  // Whether what the action switches is on (the menu's check items): loop, mute, fullscreen, the
+  // list window, repeat, shuffle, the subtitles shown.
   bool IsOn(KeyAction action);
   // What the seek keys do, by any number of seconds: from the position, kept within the file.
   void SeekBy(float seconds);
@@ -87,6 +89,7 @@ class EverydayControls {
   PlaybackCoordinator& playback_;
   PlayerFeatures& features_;
   VolumeControl& volume_;
+  StreamControls& streams_;
   toolkit::TTimer* pointer_timer_ = nullptr;     // owned by the window; runs only in fullscreen
   toolkit::TSaveDialog* save_dialog_ = nullptr;  // owned by the window
   std::unique_ptr<toolkit::TPointerInput> picture_input_;

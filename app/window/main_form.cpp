@@ -11,6 +11,7 @@
 #include "app/window/key_texts.h"
 #include "app/window/playback_coordinator.h"
 #include "app/window/player_features.h"
+#include "app/window/stream_controls.h"
 #include "app/window/volume_control.h"
 #include "app/window/window_look.h"
 
@@ -168,8 +169,10 @@ void TForm1::FormCreate(TObject* /*Sender*/) {
   const WindowView view = View();
   volume_ = std::make_unique<VolumeControl>(view);
   features_ = std::make_unique<PlayerFeatures>(view);
-  playback_ = std::make_unique<PlaybackCoordinator>(view, *this, *features_, *volume_);
-  everyday_ = std::make_unique<EverydayControls>(view, *playback_, *features_, *volume_);
+  streams_ = std::make_unique<StreamControls>(view, *features_->NoticeBar());
+  features_->SetStreamDetails([this] { return streams_ ? streams_->DetailsText() : std::string(); });
+  playback_ = std::make_unique<PlaybackCoordinator>(view, *this, *features_, *volume_, *streams_);
+  everyday_ = std::make_unique<EverydayControls>(view, *playback_, *features_, *volume_, *streams_);
 }
 
 void TForm1::BtOuvrirClick(TObject* /*Sender*/) {

@@ -22,6 +22,7 @@ namespace app {
 class EverydayControls;
 class PlaybackCoordinator;
 class PlayerFeatures;
+class StreamControls;
 class VolumeControl;
 using toolkit::TObject;
 
@@ -70,6 +71,7 @@ class TForm1 : public toolkit::TForm, public PlaybackDisplay, public TransportAc
   EverydayControls& Everyday() { return *everyday_; }
   VolumeControl& Volume() { return *volume_; }
   PlayerFeatures& Features() { return *features_; }
+  StreamControls& Streams() { return *streams_; }
   // The components the parts work on.
   WindowView View();
 
@@ -107,6 +109,7 @@ class TForm1 : public toolkit::TForm, public PlaybackDisplay, public TransportAc
   // Made in this order, let go in the reverse one (the everyday controls before the components).
   std::unique_ptr<VolumeControl> volume_;
   std::unique_ptr<PlayerFeatures> features_;
+  std::unique_ptr<StreamControls> streams_;
   std::unique_ptr<PlaybackCoordinator> playback_;
   std::unique_ptr<EverydayControls> everyday_;
 };

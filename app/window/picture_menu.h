@@ -16,6 +16,7 @@ namespace app {
 class EverydayControls;
 class PlaybackCoordinator;
 class PlayerFeatures;
+class StreamControls;
 
 // The recent files the menu offers: sound and video.
 inline constexpr const char* kRecentMediaTypes[] = {"video/*", "audio/*"};
@@ -23,7 +24,7 @@ inline constexpr const char* kRecentMediaTypes[] = {"video/*", "audio/*"};
 class PictureMenu {
  public:
   PictureMenu(const WindowView& view, EverydayControls& controls, PlaybackCoordinator& playback,
-              PlayerFeatures& features);
+              PlayerFeatures& features, StreamControls& streams);
   PictureMenu(const PictureMenu&) = delete;
   PictureMenu& operator=(const PictureMenu&) = delete;
 
@@ -40,11 +41,19 @@ class PictureMenu {
   void AddRecentFiles(GtkWidget* menu);
   // The submenu of the speeds: the presets as radio items, then the speed keys' actions.
   void AddSpeedMenu(GtkWidget* menu);
+  // The rows of the table that a submenu shows after its own items, in table order.
+  void AddActionsOf(GtkWidget* menu, MenuPlace place);
+  // The submenus of the file playing: its audio tracks, its subtitles (with loading a file and the
+  // delay) and its chapters, each with the current one checked; insensitive with nothing to choose.
+  void AddAudioMenu(GtkWidget* menu);
+  void AddSubtitleMenu(GtkWidget* menu);
+  void AddChapterMenu(GtkWidget* menu);
 
   WindowView view_;
   EverydayControls& controls_;
   PlaybackCoordinator& playback_;
   PlayerFeatures& features_;
+  StreamControls& streams_;
   toolkit::TPopupMenu popup_;
 };
 

@@ -12,16 +12,18 @@
 #include "app/storage/file_on_disk.h"
 #include "app/storage/playlist_on_disk.h"
 #include "app/window/player_features.h"
+#include "app/window/stream_controls.h"
 #include "app/window/volume_control.h"
 
 namespace app {
 
 PlaybackCoordinator::PlaybackCoordinator(const WindowView& view, PlaybackDisplay& display, PlayerFeatures& features,
-                                         VolumeControl& volume)
+                                         VolumeControl& volume, StreamControls& streams)
     : view_(view),
       display_(display),
       features_(features),
       volume_(volume),
+      streams_(streams),
       observers_(std::make_shared<PlaybackSubscription::ObserverList>()) {
   player::TMPlayerControl& player = view_.MPlayerControl1;
   player.OnPlay = [this](toolkit::TObject*) { PlaybackStarted(); };
@@ -31,6 +33,10 @@ PlaybackCoordinator::PlaybackCoordinator(const WindowView& view, PlaybackDisplay
   player.OnError = [this](toolkit::TObject*, toolkit::TStringList& lines) { ErrorRead(lines.Items()); };
   player.OnGrabImage = [this](toolkit::TObject*, std::string file) { ImageGrabbed(file); };
   player.OnSeek = [this](toolkit::TObject*, float position) { Seeked(position); };
+  player.OnStreamsChange = [this](toolkit::TObject*) { StreamsChanged(); };
+  player.OnSubtitleLoad = [this](toolkit::TObject*, const std::string& file, bool loaded) {
+    SubtitleLoaded(file, loaded);
+  };
   view_.Form.OnClose = [this](toolkit::TObject*) { WindowClosing(); };
   view_.OpenDialog1.OnShow = [this](GtkWidget* dialog) { OpenDialogShown(dialog); };
   // Closed, the failures shown are done with: the next failure of the list is told alone.
@@ -51,6 +57,8 @@ PlaybackCoordinator::~PlaybackCoordinator() {
   player.OnError = nullptr;
   player.OnGrabImage = nullptr;
   player.OnSeek = nullptr;
+  player.OnStreamsChange = nullptr;
+  player.OnSubtitleLoad = nullptr;
   view_.Form.OnClose = nullptr;
   view_.OpenDialog1.OnShow = nullptr;
   view_.FailureBar.OnClose = nullptr;
@@ -252,6 +260,7 @@ void PlaybackCoordinator::Start(const std::string& file, StartAt at) {
   volume_.RunStarting();
   // Before Play: it hands the player's command line to OnFeedback, the first line of the new run.
   features_.RunStarting(file);
+  streams_.RunStarting();
   TellObservers([&](PlaybackObserver& o) { o.RunStarting(file); });
   player.Play();
 }
@@ -286,6 +295,7 @@ void PlaybackCoordinator::PlaybackStarted() {
   if (failures_.Empty() && list_problems_.empty()) view_.FailureBar.Dismiss();
   display_.ShowPlaybackStarted();
   features_.PlayerStarted();
+  streams_.PlayerStarted();
   // Last: it may move the player to where the file was left, and show that position at once.
   if (memory_) {
     if (from_beginning_)
@@ -322,6 +332,12 @@ void PlaybackCoordinator::ErrorRead(const std::vector<std::string>& lines) {
   silent_.Take(lines);
   features_.ErrorRead(lines);
   TellObservers([&](PlaybackObserver& o) { o.ErrorRead(lines); });
+}
+
+void PlaybackCoordinator::StreamsChanged() { streams_.StreamsChanged(); }
+
+void PlaybackCoordinator::SubtitleLoaded(const std::string& file, bool loaded) {
+  streams_.SubtitleLoaded(file, loaded);
 }
 
 void PlaybackCoordinator::ImageGrabbed(const std::string& file) { features_.ImageGrabbed(file); }

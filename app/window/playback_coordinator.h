@@ -25,13 +25,14 @@ namespace app {
 inline constexpr const char* kShowPlayerLog = "Journal de MPlayer";
 
 class PlayerFeatures;
+class StreamControls;
 class VolumeControl;
 
 class PlaybackCoordinator {
  public:
   // Takes over the player view's events, the window's OnClose and the open dialog's OnShow.
-  PlaybackCoordinator(const WindowView& view, PlaybackDisplay& display, PlayerFeatures& features,
-                      VolumeControl& volume);
+  PlaybackCoordinator(const WindowView& view, PlaybackDisplay& display, PlayerFeatures& features, VolumeControl& volume,
+                      StreamControls& streams);
   // Lets go of them, unless the window is being destroyed (its components are gone by then); a
   // player still running is the window's to stop.
   ~PlaybackCoordinator();
@@ -107,6 +108,8 @@ class PlaybackCoordinator {
   void Seeked(float position);
   void OutputRead(const std::vector<std::string>& lines);
   void ErrorRead(const std::vector<std::string>& lines);
+  void StreamsChanged();
+  void SubtitleLoaded(const std::string& file, bool loaded);
   void Ended();
   void ImageGrabbed(const std::string& file);
   void OpenDialogShown(GtkWidget* dialog);
@@ -118,6 +121,7 @@ class PlaybackCoordinator {
   PlaybackDisplay& display_;
   PlayerFeatures& features_;
   VolumeControl& volume_;
+  StreamControls& streams_;
   PlaybackMemory* memory_ = nullptr;
   std::shared_ptr<PlaybackSubscription::ObserverList> observers_;
   PlayQueue queue_;

@@ -114,6 +114,7 @@ void PlayerFeatures::ShowMediaInfo() {
   input.Streams = streams_;
   input.Video = player.VideoInfo();
   input.Audio = player.AudioInfo();
+  if (stream_details_) input.StreamDetails = stream_details_();
   const std::string text = MediaInfoText(input);
   if (text != media_info_window_.Text()) media_info_window_.SetText(text);
 }

@@ -5,8 +5,9 @@
 // none of it is used but the bounded keeping of MPlayer's lines.
 #pragma once
 
+#include <functional>
 #include <string>
-
+#include <utility>
 #include <vector>
 
 #include "app/logic/media_info.h"
@@ -42,6 +43,9 @@ class PlayerFeatures {
   void ToggleLoop();
   void TakeScreenshot();
   void OpenMediaInfo();
+  // What the "what is playing" window lists of the file's tracks, subtitles and chapters, asked each
+  // time the window's text is made (only while it is open).
+  void SetStreamDetails(std::function<std::string()> details) { stream_details_ = std::move(details); }
   void OpenPlayerLog();
 
   // The playback coordinator calls these: a new run, its start, each poll, what MPlayer wrote, a
@@ -78,6 +82,7 @@ class PlayerFeatures {
   toolkit::TTextWindow log_window_;
   std::string screenshot_warning_;  // why the pictures folder could not be used, told with each screenshot
   std::string run_image_folder_;    // where the current run's player writes its screenshots
+  std::function<std::string()> stream_details_;
 };
 
 }  // namespace app

@@ -65,6 +65,12 @@ add_executable(playlist_window_test ${CMAKE_CURRENT_LIST_DIR}/playlist_window_te
 target_link_libraries(playlist_window_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
 vidmora_gtests(playlist_window_test LABEL gtk PROPERTIES TIMEOUT 120)
 
+# The keys of the audio tracks, subtitles, chapters and frames, and loading a subtitle file, against the
+# fake player.
+add_executable(stream_controls_test ${CMAKE_CURRENT_LIST_DIR}/stream_controls_test.cpp)
+target_link_libraries(stream_controls_test PRIVATE vidmora_window_fixture vidmora_fake_player vidmora_gtk_test_main)
+vidmora_gtests(stream_controls_test LABEL gtk PROPERTIES TIMEOUT 120)
+
 find_package(X11 REQUIRED)
 # The same against the real MPlayer: its volume answers with PulseAudio and ALSA, a list of clips.
 add_executable(everyday_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/everyday_mplayer_test.cpp)
@@ -79,6 +85,17 @@ target_link_libraries(mpris_mplayer_test PRIVATE vidmora_window_fixture vidmora_
 target_compile_definitions(mpris_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
 add_dependencies(mpris_mplayer_test vidmora_test_clips)
 vidmora_gtests(mpris_mplayer_test LABEL mplayer PROPERTIES TIMEOUT 180)
+
+# The same keys against the real MPlayer; the subtitles read back from the screen, on an X display of
+# the test's own so that no other window covers the picture.
+add_executable(stream_controls_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/stream_controls_mplayer_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../player/gtk2/player_view_fixture.cpp)
+target_link_libraries(stream_controls_mplayer_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main X11::X11)
+target_compile_definitions(stream_controls_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
+add_dependencies(stream_controls_mplayer_test vidmora_test_clips)
+vidmora_gtests(stream_controls_mplayer_test LABEL mplayer FILTER "-*TheSubtitleText*" PROPERTIES TIMEOUT 180)
+vidmora_gtests_on_own_display(stream_controls_mplayer_test LABEL mplayer TESTS
+  StreamControlsMPlayerTest.TheSubtitleTextOnThePictureFollowsTheTrackChosen)
 
 # The screen kept awake while a picture plays: the session's services faked on a bus of the test's own,
 # and the X server's screen saver (the screen saver extension's state) on a display of the test's own.
@@ -159,6 +176,7 @@ target_link_libraries(picture_menu_test PRIVATE vidmora_window_fixture vidmora_f
 vidmora_gtests_on_own_display(picture_menu_test LABEL gtk TESTS
   PictureMenuTest.ItemsAreTheTablesWithTheirKeysGreyedWhenTheyCannotActAndCheckedWhenOn
   PictureMenuTest.ASpeedChosenInTheMenuIsSentShownAndCheckedNextTime
+  PictureMenuTest.TheSubmenusListTheFilesTracksAndChaptersWithTheCurrentOnesCheckedAndChooseThem
   PictureMenuTest.EachItemDoesExactlyWhatItsKeyDoes
   PictureMenuTest.ARightClickTheMenuKeyAndShiftF10OpenItWhicheverControlHasTheFocus
   PictureMenuTest.TheKeysWindowListsEveryRowGroupedAsTheMenuFromF1AndFromTheMenu

@@ -32,7 +32,8 @@ target_link_libraries(e2e_test PRIVATE vidmora_e2e_harness)
 target_compile_definitions(e2e_test PRIVATE
   VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
   VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi"
-  VIDMORA_E2E_LONG_CLIP="${VIDMORA_CLIPS}/clip90.avi")
+  VIDMORA_E2E_LONG_CLIP="${VIDMORA_CLIPS}/clip90.avi"
+  VIDMORA_E2E_TRACKS="${VIDMORA_CLIPS}/tracks.mkv")
 add_dependencies(e2e_test vidmora)
 # Serial: the test moves the one pointer of the display and types into whichever window has the
 # keyboard, and the other tests' windows open at the same place as the program's.

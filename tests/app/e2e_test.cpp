@@ -328,29 +328,40 @@ TEST(EndToEnd, JumpIsShownAtOnceNextFileStartsAtItsBeginningAndAFailureIsTold) {
 }
 
 // Opens the menu on the picture with a real right-click in the middle of the picture and clicks its
-// item `caption`, read off the screen where the menu opened (at the pointer, towards the screen's
-// room); returns once the menu has gone.
-::testing::AssertionResult ChooseInMenu(Session& session, const std::string& caption) {
+// items `path` one after the other (a submenu's item, then an item of that submenu), each read off the
+// screen where its menu opened (at the pointer or beside its item, towards the screen's room); returns
+// once the menu has gone.
+::testing::AssertionResult ChooseInMenu(Session& session, const std::vector<std::string>& path) {
   const Rect view = session.Window().View();
-  const int x = view.CenterX(), y = view.CenterY();
+  int x = view.CenterX();
+  const int y = view.CenterY();
   GdkScreen* screen = gdk_screen_get_default();
-  const Rect area{x, 0, std::min(420, gdk_screen_get_width(screen) - x), gdk_screen_get_height(screen)};
   e2e::TextFinder menuText("");
   e2e::Raise(session.Xid());
   if (!e2e::RightClick(x, y)) return ::testing::AssertionFailure() << "xdotool failed";
+  Rect area;
   std::optional<std::pair<int, int>> where;
-  if (!WaitUntil([&] { return (where = menuText.Where(e2e::Grab(area), caption)).has_value(); }))
-    return ::testing::AssertionFailure() << "no menu with \"" << caption << "\" opened at the pointer";
-  // GTK takes a click on an item only once the menu has been open for half a second: the item's line
-  // stays as it is for longer than that first.
-  const Rect line{area.X, area.Y + where->second - 8, area.W, 16};
-  if (!Session::WaitForStill([&] { return e2e::Grab(line); }, 700ms))
-    return ::testing::AssertionFailure() << "the menu's line \"" << caption << "\" kept changing";
-  if (!e2e::Click(area.X + where->first, area.Y + where->second))
-    return ::testing::AssertionFailure() << "xdotool failed";
-  if (!WaitUntil([&] { return !menuText.Where(e2e::Grab(area), caption); }))
-    return ::testing::AssertionFailure() << "the menu stayed after \"" << caption << "\" was clicked";
+  for (const std::string& caption : path) {
+    area = Rect{x, 0, std::min(420, gdk_screen_get_width(screen) - x), gdk_screen_get_height(screen)};
+    if (!WaitUntil([&] { return (where = menuText.Where(e2e::Grab(area), caption)).has_value(); }))
+      return ::testing::AssertionFailure() << "no menu with \"" << caption << "\" opened at the pointer";
+    // GTK takes a click on an item only once the menu has been open for half a second: the item's line
+    // stays as it is for longer than that first.
+    const Rect line{area.X, area.Y + where->second - 8, area.W, 16};
+    if (!Session::WaitForStill([&] { return e2e::Grab(line); }, 700ms))
+      return ::testing::AssertionFailure() << "the menu's line \"" << caption << "\" kept changing";
+    if (!e2e::Click(area.X + where->first, area.Y + where->second))
+      return ::testing::AssertionFailure() << "xdotool failed";
+    // A submenu opens beside its item, to the right of the text clicked.
+    x = area.X + where->first;
+  }
+  if (!WaitUntil([&] { return !menuText.Where(e2e::Grab(area), path.back()); }))
+    return ::testing::AssertionFailure() << "the menu stayed after \"" << path.back() << "\" was clicked";
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ChooseInMenu(Session& session, const std::string& caption) {
+  return ChooseInMenu(session, std::vector<std::string>{caption});
 }
 
 // The menu on the picture, opened with a real right-click while a clip plays: "Lecture/Pause" pauses as
@@ -381,6 +392,63 @@ TEST(EndToEnd, TheMenuOnThePictureRunsTheItemChosen) {
   EXPECT_TRUE(WaitUntil([&] { return session.PositionShows(TimeText(to)); }))
       << "the position label does not show " << TimeText(to);
   EXPECT_EQ(session.MPlayer(), player);
+  ASSERT_TRUE(session.CloseAndWaitForExit());
+}
+
+// The light pixels of the bottom fifth of the picture, where MPlayer writes subtitles in white (their
+// smoothed edges included: at this size the letters are a few pixels high).
+std::vector<bool> WhiteAtTheBottom(const Pixels& picture) {
+  std::vector<bool> white;
+  for (int y = picture.Height * 4 / 5; y < picture.Height; ++y)
+    for (int x = 0; x < picture.Width; ++x) {
+      const std::uint32_t c = picture.At(x, y);
+      white.push_back((c >> 16) >= 0xc0 && ((c >> 8) & 0xff) >= 0xc0 && (c & 0xff) >= 0xc0);
+    }
+  return white;
+}
+
+std::size_t Differing(const std::vector<bool>& a, const std::vector<bool>& b) {
+  if (a.size() != b.size()) return std::max(a.size(), b.size());
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+  return count;
+}
+
+// A film with two subtitle tracks: the menu on the picture chooses none, then the English track, then
+// the French one, with real clicks; the text MPlayer draws on the picture comes and changes with it.
+TEST(EndToEnd, TheMenuOnThePictureChoosesTheSubtitles) {
+  Session session(VIDMORA_PROGRAM, VIDMORA_E2E_TRACKS);
+  ASSERT_TRUE(session.FindWindow());
+  ASSERT_TRUE(session.OpenFile(session.Clip()));
+  ASSERT_TRUE(session.WaitForMovingPicture());
+  // Back at the beginning, MPlayer reads the first subtitle of the track chosen again (0.5 s to 4 s);
+  // the bottom of the picture is read between 1 s and 3 s, once it holds: MPlayer sizes its letters
+  // anew a moment after the notice bar took room above the picture.
+  auto bottomOfTheText = [&] {
+    std::vector<bool> previous;
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_TRUE(e2e::Keys("Home"));
+      bool back = false;
+      EXPECT_TRUE(WaitUntil([&] {
+        const double at = session.PositionShown(3.0);
+        back = back || (at >= 0.0 && at < 1.0);
+        return back && at >= 1.0;
+      })) << "Home did not go back, or no position between 1 s and 3 s";
+      previous = WhiteAtTheBottom(session.View());
+    }
+    return previous;
+  };
+  std::vector<std::vector<bool>> seen;
+  for (const char* item : {"Aucun", "2 — eng — English", "1 — fre — Français"}) {
+    SCOPED_TRACE(item);
+    ASSERT_TRUE(ChooseInMenu(session, std::vector<std::string>{"Sous-titres", item}));
+    e2e::Focus(session.Xid());
+    seen.push_back(bottomOfTheText());
+  }
+  const std::size_t english = Differing(seen[1], seen[0]);
+  EXPECT_GT(english, 30u) << "no text on the picture with the English subtitles";
+  EXPECT_GT(Differing(seen[2], seen[0]), 30u) << "no text on the picture with the French subtitles";
+  EXPECT_GT(Differing(seen[2], seen[1]), english / 4) << "the same text for both tracks";
   ASSERT_TRUE(session.CloseAndWaitForExit());
 }
 

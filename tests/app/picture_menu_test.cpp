@@ -22,6 +22,7 @@
 #include "app/window/playback_coordinator.h"
 #include "app/window/player_features.h"
 #include "app/window/recent_files.h"
+#include "app/window/stream_controls.h"
 #include "app/window/volume_control.h"
 #include "tests/app/menu_probe.h"
 #include "tests/app/playback_watch.h"
@@ -119,6 +120,10 @@ std::vector<Shown> ExpectedTopLevel() {
       if (group == app::ActionGroup::File) expected.push_back({app::kRecentFilesLabel, "", Kind::Submenu});
       if (group) expected.push_back({"-", "", Kind::Separator});
       if (row.Group == app::ActionGroup::SpeedAndLoop) expected.push_back({app::kSpeedMenuLabel, "", Kind::Submenu});
+      // The file's tracks, subtitles and chapters are submenus, which hold that group's rows.
+      if (row.Group == app::ActionGroup::Streams)
+        for (const char* submenu : {app::kAudioMenuLabel, app::kSubtitleMenuLabel, app::kChapterMenuLabel})
+          expected.push_back({submenu, "", Kind::Submenu});
       group = row.Group;
     }
     if (row.Place == app::MenuPlace::Menu)
@@ -187,11 +192,15 @@ TEST_F(PictureMenuTest, ItemsAreTheTablesWithTheirKeysGreyedWhenTheyCannotActAnd
       Labels({KeyAction::PlayPause, KeyAction::StepBack, KeyAction::StepForward, KeyAction::Back10,
               KeyAction::Forward10, KeyAction::Back60, KeyAction::Forward60, KeyAction::ToStart, KeyAction::Slower,
               KeyAction::Faster, KeyAction::NormalSpeed, KeyAction::ToggleLoop, KeyAction::Screenshot});
+  // The fake's files have no picture, no tracks to choose and no chapters.
+  const std::set<std::string> nothingToChoose =
+      Union(Labels({KeyAction::FrameStep}), {app::kAudioMenuLabel, app::kSubtitleMenuLabel, app::kChapterMenuLabel});
   {
     const State state = StateOf(menu);
     EXPECT_EQ(state.Insensitive,
-              Union(Union(playing, Labels({KeyAction::PreviousFile, KeyAction::NextFile, KeyAction::SaveList})),
-                    AllPresets()));
+              Union(Union(Union(playing, Labels({KeyAction::PreviousFile, KeyAction::NextFile, KeyAction::SaveList})),
+                          AllPresets()),
+                    nothingToChoose));
     EXPECT_TRUE(state.Checked.empty());
   }
   ASSERT_TRUE(Dismiss());
@@ -237,10 +246,152 @@ TEST_F(PictureMenuTest, ItemsAreTheTablesWithTheirKeysGreyedWhenTheyCannotActAnd
     GtkWidget* open = RightClick();
     ASSERT_NE(open, nullptr);
     const State state = StateOf(open);
-    EXPECT_EQ(state.Insensitive, step.insensitive);
+    EXPECT_EQ(state.Insensitive, Union(step.insensitive, nothingToChoose));
     EXPECT_EQ(state.Checked, step.checked);
     ASSERT_TRUE(Dismiss());
   }
+  EXPECT_TRUE(window_->Errors.empty());
+}
+
+// A film as MPlayer opens it, and its answers to the choices: the second audio track, the second
+// subtitle track, shown, 0.3 s late, no subtitle file.
+std::vector<std::string> FilmWithChoices() {
+  std::vector<std::string> words;
+  for (const char* line : {"ID_CHAPTER_ID=0",   "ID_CHAPTER_0_START=0",    "ID_CHAPTER_0_NAME=Ouverture",
+                           "ID_CHAPTER_ID=1",   "ID_CHAPTER_1_START=2000", "ID_CHAPTER_1_NAME=Milieu",
+                           "ID_CHAPTER_ID=2",   "ID_CHAPTER_2_START=4000", "ID_CHAPTER_2_NAME=Finale",
+                           "ID_AUDIO_ID=0",     "ID_AID_0_LANG=fra",       "ID_AUDIO_ID=1",
+                           "ID_AID_1_LANG=eng", "ID_SUBTITLE_ID=0",        "ID_SID_0_LANG=fre",
+                           "ID_SUBTITLE_ID=1",  "ID_SID_1_LANG=eng",       "ID_FILENAME=film.mkv",
+                           "ID_LENGTH=6.00",    "ID_VIDEO_FORMAT=MP4V",    "ID_VIDEO_WIDTH=160",
+                           "ID_CHAPTERS=3",     "Starting playback..."})
+    words.insert(words.end(), {"--print", line});
+  for (const auto& [property, answer] : std::vector<std::pair<std::string, std::string>>{{"switch_audio", "1"},
+                                                                                         {"sub_source", "2"},
+                                                                                         {"sub_demux", "1"},
+                                                                                         {"sub_visibility", "yes"},
+                                                                                         {"sub_delay", "0.300000"}})
+    words.insert(words.end(), {"--reply", "get_property " + property, "ANS_" + property + "=" + answer});
+  words.insert(words.end(), {"--reply-stderr", "get_property sub_file", "Failed to get value of property 'sub_file'."});
+  return words;
+}
+
+TEST_F(PictureMenuTest, TheSubmenusListTheFilesTracksAndChaptersWithTheCurrentOnesCheckedAndChooseThem) {
+  FakePlayer fake(FilmWithChoices());
+  const std::string film = fake.File("film.mkv");
+  const std::string subtitles = fake.File("film.fr.srt");
+  ASSERT_TRUE(g_file_set_contents(subtitles.c_str(), "1\n00:00:00,500 --> 00:00:01,000\nBonjour\n", -1, nullptr));
+  Play(fake, {film});
+  ASSERT_TRUE(WaitUntil([&] { return player_->StreamChoices().SubtitleDelay.has_value(); }));
+
+  GtkWidget* menu = RightClick();
+  ASSERT_NE(menu, nullptr);
+  auto row = [](KeyAction action, Kind kind = Kind::Plain) {
+    return Shown{Label(action), KeyOf(app::RowOf(action)), kind};
+  };
+  const Shown separator{"-", "", Kind::Separator};
+  GtkWidget* audio = menuprobe::Submenu(menu, app::kAudioMenuLabel);
+  EXPECT_EQ(
+      Layout(audio),
+      (std::vector<Shown>{
+          {"1 — fra", "", Kind::Radio}, {"2 — eng", "", Kind::Radio}, separator, row(KeyAction::NextAudioTrack)}));
+  GtkWidget* subtitleMenu = menuprobe::Submenu(menu, app::kSubtitleMenuLabel);
+  EXPECT_EQ(Layout(subtitleMenu), (std::vector<Shown>{{app::kNoSubtitlesLabel, "", Kind::Radio},
+                                                      {"1 — fre", "", Kind::Radio},
+                                                      {"2 — eng", "", Kind::Radio},
+                                                      separator,
+                                                      row(KeyAction::NextSubtitles),
+                                                      row(KeyAction::PreviousSubtitles),
+                                                      row(KeyAction::ToggleSubtitles, Kind::Check),
+                                                      row(KeyAction::SubtitleDelayDown),
+                                                      row(KeyAction::SubtitleDelayUp),
+                                                      {"Décalage des sous-titres : +0,3 s", "", Kind::Plain},
+                                                      separator,
+                                                      {app::kLoadSubtitlesLabel, "", Kind::Plain}}));
+  GtkWidget* chapters = menuprobe::Submenu(menu, app::kChapterMenuLabel);
+  EXPECT_EQ(Layout(chapters), (std::vector<Shown>{{"1 — Ouverture — 00:00:00", "", Kind::Radio},
+                                                  {"2 — Milieu — 00:00:02", "", Kind::Radio},
+                                                  {"3 — Finale — 00:00:04", "", Kind::Radio},
+                                                  separator,
+                                                  row(KeyAction::PreviousChapter),
+                                                  row(KeyAction::NextChapter)}));
+  // What MPlayer answered is checked; the delay is said, not chosen.
+  auto checked = [](GtkWidget* shell) {
+    std::set<std::string> on;
+    for (const menuprobe::Item& item : menuprobe::Items(shell))
+      if (item.Checked) on.insert(item.Caption);
+    return on;
+  };
+  EXPECT_EQ(checked(audio), std::set<std::string>{"2 — eng"});
+  EXPECT_EQ(checked(subtitleMenu), (std::set<std::string>{"2 — eng", Label(KeyAction::ToggleSubtitles)}));
+  EXPECT_EQ(checked(chapters), std::set<std::string>{"1 — Ouverture — 00:00:00"});
+  EXPECT_FALSE(GTK_WIDGET_SENSITIVE(menuprobe::Find(subtitleMenu, "Décalage des sous-titres : +0,3 s")));
+
+  struct Choice {
+    std::string caption;
+    std::string sent;
+    std::string said;
+  };
+  const std::vector<Choice> choices = {
+      {"1 — fre", "pausing_keep_force sub_demux 0", "Sous-titres : 1 — fre"},
+      {app::kNoSubtitlesLabel, "pausing_keep_force sub_source -1", "Sous-titres : aucun"},
+      {"1 — fra", "pausing_keep_force switch_audio 0", "Piste audio 1 — fra"},
+      {"3 — Finale — 00:00:04", "pausing_keep seek_chapter 2 1", "Chapitre 3 — Finale"},
+  };
+  ASSERT_TRUE(Dismiss());
+  for (const Choice& choice : choices) {
+    SCOPED_TRACE(choice.caption);
+    GtkWidget* open = RightClick();
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(menuprobe::Choose(open, choice.caption));
+    EXPECT_TRUE(WaitUntil([&] { return fake.Received(choice.sent); }));
+    EXPECT_EQ(form_->Features().NoticeBar()->Text(), choice.said);
+  }
+
+  // "Charger un fichier…" offers subtitle files from the film's folder, and loads the one chosen.
+  // The chooser is answered once it shows a folder (GTK reads it in the background): the subtitles
+  // are picked, and accepted once the chooser holds them.
+  struct Answer {
+    GtkFileChooser* Chooser = nullptr;
+    std::string Pick;
+    std::vector<std::string> Filters;
+    std::string Folder;
+    static gboolean Step(gpointer data) {
+      auto* self = static_cast<Answer*>(data);
+      if (self->Folder.empty()) {
+        gchar* folder = gtk_file_chooser_get_current_folder(self->Chooser);
+        if (folder) {
+          self->Folder = folder;
+          gtk_file_chooser_set_filename(self->Chooser, self->Pick.c_str());
+        }
+        g_free(folder);
+        return G_SOURCE_CONTINUE;
+      }
+      gchar* name = gtk_file_chooser_get_filename(self->Chooser);
+      const bool ready = name && self->Pick == name;
+      g_free(name);
+      if (ready) gtk_dialog_response(GTK_DIALOG(self->Chooser), GTK_RESPONSE_ACCEPT);
+      return ready ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
+    }
+  } answer;
+  answer.Pick = subtitles;
+  toolkit::TOpenDialog& dialog = form_->Streams().SubtitleDialog();
+  const auto shown = dialog.OnShow;
+  dialog.OnShow = [&](GtkWidget* chooser) {
+    shown(chooser);
+    answer.Chooser = GTK_FILE_CHOOSER(chooser);
+    GSList* list = gtk_file_chooser_list_filters(answer.Chooser);
+    for (GSList* f = list; f; f = f->next)
+      answer.Filters.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
+    g_slist_free(list);
+    g_timeout_add(20, &Answer::Step, &answer);
+  };
+  GtkWidget* open = RightClick();
+  ASSERT_NE(open, nullptr);
+  ASSERT_TRUE(menuprobe::Choose(open, app::kLoadSubtitlesLabel));
+  EXPECT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force sub_load " + subtitles); }));
+  EXPECT_EQ(answer.Filters, (std::vector<std::string>{"Sous-titres", "Tous les fichiers"}));
+  EXPECT_EQ(answer.Folder + "/film.fr.srt", subtitles);
   EXPECT_TRUE(window_->Errors.empty());
 }
 
@@ -496,7 +647,7 @@ TEST_F(PictureMenuTest, TheKeysWindowListsEveryRowGroupedAsTheMenuFromF1AndFromT
     windowinput::PressIn(keys.List().Window(), GDK_Escape);
     EXPECT_FALSE(keys.List().IsOpen());
   }
-  ASSERT_EQ(expected.size(), app::ActionTable().size() + 5);
+  ASSERT_EQ(expected.size(), app::ActionTable().size() + 6);  // a title for each of the six groups
   EXPECT_NE(std::find(expected.begin(), expected.end(), Line{"9, /", Label(KeyAction::VolumeDown), false}),
             expected.end());
   EXPECT_TRUE(window_->Errors.empty());

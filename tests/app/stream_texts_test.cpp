@@ -56,4 +56,49 @@ TEST(StreamTexts, DelaysInTenthsWithASignAndADecimalComma) {
     EXPECT_EQ(SubtitleDelayMessage(c.Seconds), std::string("Décalage des sous-titres : ") + c.Text) << c.Seconds;
 }
 
+// The refusals name the file as the window shows file names (its base name, valid UTF-8).
+TEST(StreamTexts, RefusalsSayWhyWithTheFilesShownName) {
+  using app::SubtitleRefusal;
+  EXPECT_EQ(app::NoOtherAudioTrackMessage("/films/Été.mkv"), "Pas d'autre piste audio dans « Été.mkv »");
+  EXPECT_EQ(app::NoSubtitlesMessage("film.avi"), "Pas de sous-titres dans « film.avi »");
+  EXPECT_EQ(app::NoChaptersMessage("/m/a\xe9.ogg"), "Pas de chapitres dans « a\uFFFD.ogg »");
+  EXPECT_EQ(app::NoNextChapterMessage(3), "Chapitre 3 : c'est le dernier");
+  EXPECT_EQ(app::NoPictureMessage("/m/song.ogg"), "« song.ogg » n'a pas d'image");
+  const struct {
+    SubtitleRefusal Why;
+    const char* Text;
+  } refusals[] = {
+      {SubtitleRefusal::LineBreakInName, "le nom du fichier contient un saut de ligne."},
+      {SubtitleRefusal::Missing, "« x.srt » est introuvable."},
+      {SubtitleRefusal::NoPicture, "« song.ogg » n'a pas d'image."},
+      {SubtitleRefusal::Unreadable, "MPlayer ne sait pas lire « x.srt » (est-ce un fichier de sous-titres ?)."},
+  };
+  for (const auto& r : refusals)
+    EXPECT_EQ(app::SubtitleLoadRefusedMessage("/s/x.srt", r.Why, "/m/song.ogg"),
+              std::string("Sous-titres non chargés : ") + r.Text);
+}
+
+TEST(StreamTexts, DetailsListWhatThereIsToChooseAndMarkTheCurrentOnes) {
+  player::TStreams streams;
+  streams.AudioTracks = {{0, "fra", "Dialogues"}, {1, "eng", ""}};
+  streams.SubtitleTracks = {{0, "fre", ""}};
+  streams.SubtitleFiles = {{1, "/s/film.en.srt"}};
+  streams.Chapters = {{0, 0.0f, 2.0f, "Ouverture"}, {1, 2.0f, 4.0f, ""}};
+  app::StreamsNow now;
+  now.AudioTrack = 1;
+  now.SubtitleFile = 0;
+  now.Chapter = 1;
+  EXPECT_EQ(app::StreamDetailsText(streams, now),
+            "Pistes audio :\n  1 — fra — Dialogues\n  2 — eng (en cours)\n"
+            "Sous-titres :\n  1 — fre\n  film.en.srt (en cours)\n"
+            "Chapitres :\n  1 — Ouverture — 00:00:00\n  2 — 00:00:02 (en cours)\n");
+  // One audio track is no choice, and a file with nothing to choose adds nothing.
+  streams.AudioTracks.pop_back();
+  streams.SubtitleTracks.clear();
+  streams.SubtitleFiles.clear();
+  EXPECT_EQ(app::StreamDetailsText(streams, {}), "Chapitres :\n  1 — Ouverture — 00:00:00\n  2 — 00:00:02\n");
+  streams.Chapters.clear();
+  EXPECT_EQ(app::StreamDetailsText(streams, now), "");
+}
+
 }  // namespace

@@ -1,0 +1,368 @@
+#include "app/window/stream_controls.h"
+
+#include <glib.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "app/logic/glib_memory.h"
+#include "app/logic/stream_texts.h"
+
+namespace app {
+
+namespace {
+
+// The position of the entry with `id` in a list ordered as MPlayer lists it.
+template <class List>
+std::optional<std::size_t> PositionOfId(const List& list, std::optional<std::int32_t> id) {
+  if (!id) return std::nullopt;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].Id == *id) return i;
+  return std::nullopt;
+}
+
+}  // namespace
+
+StreamControls::StreamControls(const WindowView& view, toolkit::TMessageBar& notices) : view_(view), notices_(notices) {
+  subtitle_dialog_ = view_.Form.Make<toolkit::TOpenDialog>();
+  subtitle_dialog_->Title = kSubtitleDialogTitle;
+  subtitle_dialog_->Filter = kSubtitleFileFilter;
+  // Subtitles mostly lie beside their film: the chooser starts there until one has been chosen.
+  subtitle_dialog_->OnShow = [this](GtkWidget* dialog) {
+    if (!subtitle_dialog_->FileName.empty()) return;
+    const GCharsPtr folder(g_path_get_dirname(view_.MPlayerControl1.Filename().c_str()));
+    if (g_path_is_absolute(folder.get())) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.get());
+  };
+}
+
+void StreamControls::Tell(const std::string& text, toolkit::TMessageKind kind) { notices_.ShowMessage(text, kind); }
+
+bool StreamControls::Running() {
+  if (view_.MPlayerControl1.IsRunning()) return true;
+  Tell(NothingPlayingMessage());
+  return false;
+}
+
+// ---- What is chosen now ----
+
+std::optional<std::size_t> StreamControls::CurrentAudioTrack() const {
+  if (!view_.MPlayerControl1.IsRunning()) return std::nullopt;
+  return PositionOfId(view_.MPlayerControl1.AudioTracks(), choices_.AudioTrack);
+}
+
+SubtitleChoice StreamControls::CurrentSubtitles() const {
+  const player::TMPlayerControl& player = view_.MPlayerControl1;
+  std::optional<std::size_t> index;
+  switch (choices_.SubtitleSource.value_or(player::kSubtitleSourceNone)) {
+    case player::kSubtitleSourceTrack:
+      index = PositionOfId(player.SubtitleTracks(), choices_.SubtitleTrack);
+      if (index) return {SubtitleChoice::Kind::Track, *index};
+      break;
+    case player::kSubtitleSourceFile:
+      index = PositionOfId(player.SubtitleFiles(), choices_.SubtitleFile);
+      if (index) return {SubtitleChoice::Kind::File, *index};
+      break;
+    default: break;
+  }
+  return {};
+}
+
+bool StreamControls::SubtitlesVisible() const { return choices_.SubtitlesVisible.value_or(true); }
+
+float StreamControls::SubtitleDelay() const { return choices_.SubtitleDelay.value_or(0.0f); }
+
+bool StreamControls::CanChooseAudio() const {
+  return view_.MPlayerControl1.IsRunning() && view_.MPlayerControl1.AudioTracks().size() > 1;
+}
+
+bool StreamControls::HasSubtitles() const {
+  const player::TMPlayerControl& player = view_.MPlayerControl1;
+  return view_.MPlayerControl1.IsRunning() && (!player.SubtitleTracks().empty() || !player.SubtitleFiles().empty());
+}
+
+bool StreamControls::HasChapters() const {
+  return view_.MPlayerControl1.IsRunning() && !view_.MPlayerControl1.Chapters().empty();
+}
+
+bool StreamControls::HasPicture() const {
+  return view_.MPlayerControl1.IsRunning() && view_.MPlayerControl1.HasVideo();
+}
+
+// ---- Audio ----
+
+void StreamControls::NextAudioTrack() {
+  if (!Running()) return;
+  const auto& tracks = view_.MPlayerControl1.AudioTracks();
+  if (tracks.size() < 2) {
+    Tell(NoOtherAudioTrackMessage(view_.MPlayerControl1.Filename()));
+    return;
+  }
+  // Not answered yet: MPlayer plays the first track unless told otherwise.
+  const std::size_t current = CurrentAudioTrack().value_or(0);
+  ChooseAudioTrack((current + 1) % tracks.size());
+}
+
+void StreamControls::ChooseAudioTrack(std::size_t index) {
+  if (!Running()) return;
+  const auto& tracks = view_.MPlayerControl1.AudioTracks();
+  if (index >= tracks.size()) {
+    Tell(NoOtherAudioTrackMessage(view_.MPlayerControl1.Filename()));
+    return;
+  }
+  const player::TTrack track = tracks[index];
+  view_.MPlayerControl1.SetAudioTrack(track.Id);
+  choices_.AudioTrack = track.Id;
+  details_stale_ = true;
+  Tell(AudioTrackMessage(index + 1, track));
+}
+
+// ---- Subtitles ----
+
+void StreamControls::NextSubtitles() { StepSubtitles(1); }
+
+void StreamControls::PreviousSubtitles() { StepSubtitles(-1); }
+
+void StreamControls::StepSubtitles(int direction) {
+  if (!Running()) return;
+  const player::TMPlayerControl& player = view_.MPlayerControl1;
+  if (!HasSubtitles()) {
+    Tell(NoSubtitlesMessage(player.Filename()));
+    return;
+  }
+  // None, the tracks, the files: the menu's order, and the keys go round it.
+  std::vector<SubtitleChoice> order{SubtitleChoice{}};
+  for (std::size_t i = 0; i < player.SubtitleTracks().size(); ++i) order.push_back({SubtitleChoice::Kind::Track, i});
+  for (std::size_t i = 0; i < player.SubtitleFiles().size(); ++i) order.push_back({SubtitleChoice::Kind::File, i});
+  const auto at = std::find(order.begin(), order.end(), CurrentSubtitles());
+  const std::size_t current = at == order.end() ? 0 : static_cast<std::size_t>(at - order.begin());
+  const std::size_t count = order.size();
+  const std::size_t next = direction > 0 ? (current + 1) % count : (current + count - 1) % count;
+  ChooseSubtitles(order[next]);
+}
+
+void StreamControls::ChooseSubtitles(SubtitleChoice choice) {
+  if (!Running()) return;
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  details_stale_ = true;
+  switch (choice.What) {
+    case SubtitleChoice::Kind::None:
+      player.SetSubtitleOff();
+      choices_.SubtitleSource = player::kSubtitleSourceNone;
+      Tell(SubtitlesOffMessage());
+      return;
+    case SubtitleChoice::Kind::Track: {
+      if (choice.Index >= player.SubtitleTracks().size()) break;
+      const player::TTrack track = player.SubtitleTracks()[choice.Index];
+      player.SetSubtitleTrack(track.Id);
+      choices_.SubtitleSource = player::kSubtitleSourceTrack;
+      choices_.SubtitleTrack = track.Id;
+      ShowHiddenSubtitles();
+      Tell(SubtitleTrackMessage(choice.Index + 1, track));
+      return;
+    }
+    case SubtitleChoice::Kind::File: {
+      if (choice.Index >= player.SubtitleFiles().size()) break;
+      const player::TSubtitleFile file = player.SubtitleFiles()[choice.Index];
+      player.SetSubtitleFile(file.Id);
+      choices_.SubtitleSource = player::kSubtitleSourceFile;
+      choices_.SubtitleFile = file.Id;
+      ShowHiddenSubtitles();
+      Tell(SubtitleFileMessage(file));
+      return;
+    }
+  }
+  Tell(NoSubtitlesMessage(player.Filename()));
+}
+
+void StreamControls::ShowHiddenSubtitles() {
+  // MPlayer keeps hidden subtitles hidden when others are chosen; a choice means to see them.
+  if (SubtitlesVisible()) return;
+  view_.MPlayerControl1.SetSubtitleVisible(true);
+  choices_.SubtitlesVisible = true;
+}
+
+void StreamControls::ToggleSubtitles() {
+  if (!Running()) return;
+  if (!HasSubtitles()) {
+    Tell(NoSubtitlesMessage(view_.MPlayerControl1.Filename()));
+    return;
+  }
+  const bool visible = !SubtitlesVisible();
+  view_.MPlayerControl1.SetSubtitleVisible(visible);
+  choices_.SubtitlesVisible = visible;
+  Tell(SubtitleVisibilityMessage(visible));
+}
+
+void StreamControls::ShiftSubtitleDelay(float seconds) {
+  if (!Running()) return;
+  if (!HasSubtitles()) {
+    Tell(NoSubtitlesMessage(view_.MPlayerControl1.Filename()));
+    return;
+  }
+  // Whole tenths, so that steps add up without drifting away from what the message says.
+  const float delay = std::round((SubtitleDelay() + seconds) * 10.0f) / 10.0f;
+  view_.MPlayerControl1.SetSubtitleDelay(delay);
+  choices_.SubtitleDelay = delay;
+  Tell(SubtitleDelayMessage(delay));
+}
+
+void StreamControls::LoadSubtitleFile(const std::string& name) {
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  if (name.find_first_of("\r\n") != std::string::npos) {
+    Tell(SubtitleLoadRefusedMessage(name, SubtitleRefusal::LineBreakInName, player.Filename()),
+         toolkit::TMessageKind::Error);
+    return;
+  }
+  if (!Running()) return;
+  if (player.LoadSubtitleFile(name)) return;
+  // Nothing was sent: an empty name, or a file known to have no picture.
+  const SubtitleRefusal why = player.HasVideo() ? SubtitleRefusal::Missing : SubtitleRefusal::NoPicture;
+  Tell(SubtitleLoadRefusedMessage(name, why, player.Filename()), toolkit::TMessageKind::Error);
+}
+
+void StreamControls::ChooseSubtitleFile() {
+  if (!Running()) return;
+  if (!subtitle_dialog_->Execute()) return;
+  LoadSubtitleFile(subtitle_dialog_->FileName);
+}
+
+void StreamControls::SubtitleLoaded(const std::string& name, bool loaded) {
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  if (loaded) {
+    // The player view shows the file it loaded; its choice is asked, and counts here at once.
+    const auto& files = player.SubtitleFiles();
+    const auto file =
+        std::find_if(files.rbegin(), files.rend(), [&](const player::TSubtitleFile& f) { return f.Filename == name; });
+    if (file != files.rend()) {
+      choices_.SubtitleSource = player::kSubtitleSourceFile;
+      choices_.SubtitleFile = file->Id;
+      details_stale_ = true;
+    }
+    ShowHiddenSubtitles();
+    Tell(SubtitleFileMessage({0, name}));
+    return;
+  }
+  // MPlayer's reasons went to its log; the file on disk says which one the user needs.
+  SubtitleRefusal why = SubtitleRefusal::Unreadable;
+  if (!player.HasVideo())
+    why = SubtitleRefusal::NoPicture;
+  else if (!g_file_test(name.c_str(), G_FILE_TEST_IS_REGULAR))
+    why = SubtitleRefusal::Missing;
+  Tell(SubtitleLoadRefusedMessage(name, why, player.Filename()), toolkit::TMessageKind::Error);
+}
+
+// ---- Chapters ----
+
+void StreamControls::NextChapter() {
+  if (!Running()) return;
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  const auto& chapters = player.Chapters();
+  if (chapters.empty()) {
+    Tell(NoChaptersMessage(player.Filename()));
+    return;
+  }
+  const std::int32_t current = player.CurrentChapter();
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < chapters.size(); ++i)
+    if (chapters[i].Index == current) next = i + 1;
+  if (next >= chapters.size()) {
+    Tell(NoNextChapterMessage(chapters.size()));
+    return;
+  }
+  ChooseChapter(next);
+}
+
+void StreamControls::PreviousChapter() {
+  if (!Running()) return;
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  const auto& chapters = player.Chapters();
+  if (chapters.empty()) {
+    Tell(NoChaptersMessage(player.Filename()));
+    return;
+  }
+  const std::int32_t current = player.CurrentChapter();
+  std::size_t previous = 0;
+  for (std::size_t i = 1; i < chapters.size(); ++i)
+    if (chapters[i].Index == current) previous = i - 1;
+  ChooseChapter(previous);
+}
+
+void StreamControls::ChooseChapter(std::size_t index) {
+  if (!Running()) return;
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  if (index >= player.Chapters().size()) {
+    Tell(NoChaptersMessage(player.Filename()));
+    return;
+  }
+  const player::TChapter chapter = player.Chapters()[index];
+  player.SeekChapter(chapter.Index);
+  Tell(ChapterMessage(index + 1, chapter));
+}
+
+// ---- Frames ----
+
+void StreamControls::StepFrame() {
+  if (!Running()) return;
+  if (!HasPicture()) {
+    Tell(NoPictureMessage(view_.MPlayerControl1.Filename()));
+    return;
+  }
+  view_.MPlayerControl1.StepFrame();
+}
+
+// ---- The run ----
+
+const std::string& StreamControls::DetailsText() {
+  const std::int32_t chapter = view_.MPlayerControl1.CurrentChapter();
+  if (!details_stale_ && chapter == details_chapter_) return details_;
+  StreamsNow now;
+  now.AudioTrack = CurrentAudioTrack();
+  const SubtitleChoice subtitles = CurrentSubtitles();
+  if (subtitles.What == SubtitleChoice::Kind::Track) now.SubtitleTrack = subtitles.Index;
+  if (subtitles.What == SubtitleChoice::Kind::File) now.SubtitleFile = subtitles.Index;
+  now.Chapter = chapter;
+  const player::TMPlayerControl& player = view_.MPlayerControl1;
+  details_ = StreamDetailsText(
+      {player.AudioTracks(), player.SubtitleTracks(), player.SubtitleFiles(), player.Chapters()}, now);
+  details_stale_ = false;
+  details_chapter_ = chapter;
+  return details_;
+}
+
+void StreamControls::RunStarting() {
+  details_stale_ = true;
+  choices_ = {};
+  view_.TrackBarVideo.SetMarks({});
+}
+
+void StreamControls::PlayerStarted() {
+  // Once per file: what it plays from the start. The player view asks again after each change.
+  view_.MPlayerControl1.QueryStreamChoices();
+}
+
+void StreamControls::StreamsChanged() {
+  details_stale_ = true;
+  // The chapter starts on the seek bar, which counts from the file's start time (the track bar does
+  // nothing when they are the marks it has).
+  const player::TMPlayerControl& player = view_.MPlayerControl1;
+  std::vector<double> starts;
+  for (const player::TChapter& chapter : player.Chapters())
+    starts.push_back(std::max(0.0, static_cast<double>(chapter.Start - player.StartTime())));
+  view_.TrackBarVideo.SetMarks(std::move(starts));
+  // A change of the lists alone leaves a choice made here as it is until MPlayer answers for it.
+  const player::TStreamChoices& answered = view_.MPlayerControl1.StreamChoices();
+  auto take = [](auto& mine, const auto& theirs) {
+    if (theirs) mine = theirs;
+  };
+  take(choices_.AudioTrack, answered.AudioTrack);
+  take(choices_.SubtitleSource, answered.SubtitleSource);
+  take(choices_.SubtitleFile, answered.SubtitleFile);
+  take(choices_.SubtitleTrack, answered.SubtitleTrack);
+  take(choices_.SubtitlesVisible, answered.SubtitlesVisible);
+  take(choices_.SubtitleDelay, answered.SubtitleDelay);
+}
+
+}  // namespace app
