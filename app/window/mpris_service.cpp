@@ -266,8 +266,9 @@ MprisPlayerState MprisService::PlayerState() {
   state.Shuffled = queue.Order().Shuffle();
   state.CanGoNext = queue.HasNext();
   state.CanGoPrevious = queue.HasPrevious();
-  // Play starts the last file again when its player has ended.
-  state.CanPlay = running || !player.Filename().empty();
+  // Play starts the last file again when its player has ended, or the current one of a list not
+  // played yet.
+  state.CanPlay = running || !player.Filename().empty() || queue.Size() > 0;
   state.CanPause = running;
   state.CanSeek = running && player.Duration() > 0.0f;
   state.TrackRevision = track_revision_;

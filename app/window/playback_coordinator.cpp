@@ -294,6 +294,8 @@ void PlaybackCoordinator::PlaybackStarted() {
   // The failures of the list stay shown while the rest of it plays; those of an earlier list go.
   if (failures_.Empty() && list_problems_.empty()) view_.FailureBar.Dismiss();
   display_.ShowPlaybackStarted();
+  // Its length, for the list saved as a playlist (again at its end, for a length learnt later).
+  if (const float length = view_.MPlayerControl1.Duration(); length > 0.0f) facts_[file].Length = length;
   features_.PlayerStarted();
   streams_.PlayerStarted();
   // Last: it may move the player to where the file was left, and show that position at once.

@@ -34,6 +34,7 @@ class PrivateXdgFolders {
     unsetenv("XDG_DATA_HOME");
   }
   std::string Settings() const { return dir_.File("config/vidmora/settings.conf"); }
+  std::string KeptList() const { return dir_.File("state/vidmora/list.m3u8"); }
 
  private:
   TempDir dir_;
@@ -90,6 +91,27 @@ TEST(RememberingProgram, TwoInstancesClosedTogetherLeaveOneWholeFileWhichTheNext
     EXPECT_TRUE(e2e::StartsWith(lines[0], "TWSMPlayerControl.CreateHandle ")) << lines[0];
   }
   EXPECT_EQ(ReadFile(xdg.Settings() + ".bad"), off_screen);
+}
+
+// The list of the window closed last comes back at a start without files, not playing: Play plays it.
+TEST(RememberingProgram, TheListOfTheLastWindowComesBackAndPlaysOnlyWhenAskedTo) {
+  PrivateXdgFolders xdg;
+  {
+    Session first(VIDMORA_PROGRAM, "", {VIDMORA_E2E_CLIP});
+    ASSERT_TRUE(first.FindWindow(VIDMORA_E2E_CLIP));
+    EXPECT_TRUE(first.CloseAndWaitForExit());
+  }
+  // The file, which was current, with the length MPlayer gave it.
+  const std::string kept = ReadFile(xdg.KeptList());
+  EXPECT_TRUE(kept.starts_with("#EXTM3U\n#X-VIDMORA-CURRENT:0\n#EXTINF:")) << kept;
+  EXPECT_TRUE(kept.ends_with(std::string(",\n") + VIDMORA_E2E_CLIP + "\n")) << kept;
+  EXPECT_GT(std::atoi(kept.c_str() + kept.find("#EXTINF:") + 8), 0) << kept;
+  Session next(VIDMORA_PROGRAM);
+  ASSERT_TRUE(next.FindWindow());
+  EXPECT_EQ(next.MPlayer(), 0);
+  ASSERT_TRUE(next.Click(next.Window().Play()));
+  EXPECT_TRUE(WaitUntil([&] { return next.Title() == VIDMORA_E2E_CLIP; })) << next.Title();
+  EXPECT_TRUE(next.CloseAndWaitForExit());
 }
 
 }  // namespace

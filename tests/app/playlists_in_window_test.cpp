@@ -134,7 +134,8 @@ TEST_F(PlaylistsInWindowTest, PlaylistsGivenAsFilesAreReadInPlaceAndBadOnesSaidW
   EXPECT_TRUE(form_->MPlayerControl1->IsRunning());
   EXPECT_EQ(fake.Starts().size(), 1u);
 
-  // Saved, with the title and length the playlist gave.
+  // Saved, with the title the playlist gave and the length MPlayer gave the file playing (125.5 s, over
+  // the playlist's 90).
   form_->Everyday().SaveDialog().OnShow = [](GtkWidget* dialog) {
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), "gardée");
     // Answered once the dialog runs its own loop.
@@ -151,7 +152,7 @@ TEST_F(PlaylistsInWindowTest, PlaylistsGivenAsFilesAreReadInPlaceAndBadOnesSaidW
   ASSERT_TRUE(g_file_get_contents(At("gardée.m3u8").c_str(), &saved, nullptr, nullptr));
   const std::string text = saved;
   g_free(saved);
-  EXPECT_EQ(text, "#EXTM3U\n#EXTINF:90,Premier, enfin\n" + At("un.avi") + "\n" + At("deux.avi") + "\n" +
+  EXPECT_EQ(text, "#EXTM3U\n#EXTINF:126,Premier, enfin\n" + At("un.avi") + "\n" + At("deux.avi") + "\n" +
                       At("trois.avi") + "\n" + At("quatre.avi") + "\n");
 }
 
