@@ -38,6 +38,19 @@ StreamControls::StreamControls(const WindowView& view, toolkit::TMessageBar& not
   };
 }
 
+StreamControls::~StreamControls() {
+  for (const SubtitleCopy& copy : pending_copies_) RemoveSubtitleCopy(copy);
+}
+
+player::TSubtitleFile StreamControls::AsNamed(const player::TSubtitleFile& file) const {
+  const auto copied = copied_names_.find(file.Filename);
+  return copied == copied_names_.end() ? file : player::TSubtitleFile{file.Id, copied->second};
+}
+
+std::string StreamControls::SubtitleFileLabelOf(const player::TSubtitleFile& file) const {
+  return SubtitleFileLabel(AsNamed(file));
+}
+
 void StreamControls::Tell(const std::string& text, toolkit::TMessageKind kind) { notices_.ShowMessage(text, kind); }
 
 bool StreamControls::Running() {
@@ -170,7 +183,7 @@ void StreamControls::ChooseSubtitles(SubtitleChoice choice) {
       choices_.SubtitleSource = player::kSubtitleSourceFile;
       choices_.SubtitleFile = file.Id;
       ShowHiddenSubtitles();
-      Tell(SubtitleFileMessage(file));
+      Tell(SubtitleFileMessage(AsNamed(file)));
       return;
     }
   }
@@ -217,7 +230,17 @@ void StreamControls::LoadSubtitleFile(const std::string& name) {
     return;
   }
   if (!Running()) return;
-  if (player.LoadSubtitleFile(name)) return;
+  // A file without picture takes no subtitles: no copy for it.
+  const std::optional<SubtitleCopy> copy =
+      player.HasVideo() ? MakeSubtitleCopy(name, SubtitleCopyParent()) : std::nullopt;
+  if (player.LoadSubtitleFile(copy ? copy->Path : name)) {
+    if (copy) {
+      pending_copies_.push_back(*copy);
+      copied_names_[copy->Path] = name;
+    }
+    return;
+  }
+  if (copy) RemoveSubtitleCopy(*copy);
   // Nothing was sent: an empty name, or a file known to have no picture.
   const SubtitleRefusal why = player.HasVideo() ? SubtitleRefusal::Missing : SubtitleRefusal::NoPicture;
   Tell(SubtitleLoadRefusedMessage(name, why, player.Filename()), toolkit::TMessageKind::Error);
@@ -231,6 +254,15 @@ void StreamControls::ChooseSubtitleFile() {
 
 void StreamControls::SubtitleLoaded(const std::string& name, bool loaded) {
   player::TMPlayerControl& player = view_.MPlayerControl1;
+  // MPlayer has read a copy by the time it answers: the copy goes, the user's name stays.
+  const auto copy = std::find_if(pending_copies_.begin(), pending_copies_.end(),
+                                 [&](const SubtitleCopy& c) { return c.Path == name; });
+  if (copy != pending_copies_.end()) {
+    RemoveSubtitleCopy(*copy);
+    pending_copies_.erase(copy);
+  }
+  const auto copied = copied_names_.find(name);
+  const std::string shown = copied == copied_names_.end() ? name : copied->second;
   if (loaded) {
     // The player view shows the file it loaded; its choice is asked, and counts here at once.
     const auto& files = player.SubtitleFiles();
@@ -242,16 +274,16 @@ void StreamControls::SubtitleLoaded(const std::string& name, bool loaded) {
       details_stale_ = true;
     }
     ShowHiddenSubtitles();
-    Tell(SubtitleFileMessage({0, name}));
+    Tell(SubtitleFileMessage({0, shown}));
     return;
   }
   // MPlayer's reasons went to its log; the file on disk says which one the user needs.
   SubtitleRefusal why = SubtitleRefusal::Unreadable;
   if (!player.HasVideo())
     why = SubtitleRefusal::NoPicture;
-  else if (!g_file_test(name.c_str(), G_FILE_TEST_IS_REGULAR))
+  else if (!g_file_test(shown.c_str(), G_FILE_TEST_IS_REGULAR))
     why = SubtitleRefusal::Missing;
-  Tell(SubtitleLoadRefusedMessage(name, why, player.Filename()), toolkit::TMessageKind::Error);
+  Tell(SubtitleLoadRefusedMessage(shown, why, player.Filename()), toolkit::TMessageKind::Error);
 }
 
 // ---- Chapters ----
@@ -333,6 +365,10 @@ const std::string& StreamControls::DetailsText() {
 }
 
 void StreamControls::RunStarting() {
+  // The player of the run before is gone, and did not answer for its copies.
+  for (const SubtitleCopy& copy : pending_copies_) RemoveSubtitleCopy(copy);
+  pending_copies_.clear();
+  copied_names_.clear();
   details_stale_ = true;
   choices_ = {};
   view_.TrackBarVideo.SetMarks({});

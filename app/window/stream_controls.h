@@ -10,9 +10,12 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/storage/subtitle_copy.h"
 #include "app/window/window_view.h"
 #include "player/streams.h"
 #include "toolkit/message_bar.h"
@@ -40,6 +43,8 @@ inline constexpr float kSubtitleDelayStep = 0.1f;
 class StreamControls {
  public:
   StreamControls(const WindowView& view, toolkit::TMessageBar& notices);
+  // Copies of subtitle files MPlayer has not answered for yet go.
+  ~StreamControls();
   StreamControls(const StreamControls&) = delete;
   StreamControls& operator=(const StreamControls&) = delete;
 
@@ -60,8 +65,12 @@ class StreamControls {
   void ChooseAudioTrack(std::size_t index);
   void ChooseSubtitles(SubtitleChoice choice);
   void ChooseChapter(std::size_t index);
-  // Asks MPlayer to load a subtitle file and show it; whether it did is told when it answers.
+  // Asks MPlayer to load a subtitle file and show it; whether it did is told when it answers. MPlayer
+  // is given a UTF-8 copy of the file (app/storage/subtitle_copy.h), which the window names by the
+  // file's own name.
   void LoadSubtitleFile(const std::string& name);
+  // A loaded subtitle file as the window names it: the user's file for a copy.
+  std::string SubtitleFileLabelOf(const player::TSubtitleFile& file) const;
   // The file chooser, opened in the playing file's folder until a file has been chosen through it;
   // the file chosen is loaded.
   void ChooseSubtitleFile();
@@ -96,12 +105,17 @@ class StreamControls {
   // Brings hidden subtitles back when the user chooses some.
   void ShowHiddenSubtitles();
   void Tell(const std::string& text, toolkit::TMessageKind kind = toolkit::TMessageKind::Info);
+  // The file under the user's name when it is a copy.
+  player::TSubtitleFile AsNamed(const player::TSubtitleFile& file) const;
 
   WindowView view_;
   toolkit::TMessageBar& notices_;
   toolkit::TOpenDialog* subtitle_dialog_ = nullptr;  // owned by the window
   // MPlayer's last answers, with the changes made here since.
   player::TStreamChoices choices_;
+  // Copies given to MPlayer and not answered for yet, and the user's name of each copy of this run.
+  std::vector<SubtitleCopy> pending_copies_;
+  std::map<std::string, std::string> copied_names_;
   std::string details_;
   bool details_stale_ = true;
   std::int32_t details_chapter_ = -1;

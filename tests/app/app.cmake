@@ -93,9 +93,11 @@ add_executable(stream_controls_mplayer_test ${CMAKE_CURRENT_LIST_DIR}/stream_con
 target_link_libraries(stream_controls_mplayer_test PRIVATE vidmora_window_fixture vidmora_gtk_test_main X11::X11)
 target_compile_definitions(stream_controls_mplayer_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
 add_dependencies(stream_controls_mplayer_test vidmora_test_clips)
-vidmora_gtests(stream_controls_mplayer_test LABEL mplayer FILTER "-*TheSubtitleText*" PROPERTIES TIMEOUT 180)
+vidmora_gtests(stream_controls_mplayer_test LABEL mplayer FILTER "-*TheSubtitleText*:*LatinOne*"
+  PROPERTIES TIMEOUT 180)
 vidmora_gtests_on_own_display(stream_controls_mplayer_test LABEL mplayer TESTS
-  StreamControlsMPlayerTest.TheSubtitleTextOnThePictureFollowsTheTrackChosen)
+  StreamControlsMPlayerTest.TheSubtitleTextOnThePictureFollowsTheTrackChosen
+  StreamControlsMPlayerTest.LatinOneAndUtf8SubtitleFilesShowTheSameLetters)
 
 # The screen kept awake while a picture plays: the session's services faked on a bus of the test's own,
 # and the X server's screen saver (the screen saver extension's state) on a display of the test's own.
@@ -133,6 +135,11 @@ foreach(test IN ITEMS TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas:gtk
   set_tests_properties(FullScreenTest.${name} PROPERTIES LABELS ${label} TIMEOUT 120)
 endforeach()
 # --- End of main window. ---
+
+# --- Subtitle files made UTF-8 for MPlayer: the text, and the copy on disk. ---
+add_executable(subtitle_copy_test ${CMAKE_CURRENT_LIST_DIR}/subtitle_copy_test.cpp)
+target_link_libraries(subtitle_copy_test PRIVATE vidmora_app_storage vidmora_test_base GTest::gtest_main)
+vidmora_gtests(subtitle_copy_test LABEL unit)
 
 # --- Failed ends: MPlayer's reason in its recorded output, the message built from an end, a run that
 # plays nothing, the file as it is on disk, the failures of a list. ---

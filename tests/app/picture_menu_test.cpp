@@ -389,7 +389,13 @@ TEST_F(PictureMenuTest, TheSubmenusListTheFilesTracksAndChaptersWithTheCurrentOn
   GtkWidget* open = RightClick();
   ASSERT_NE(open, nullptr);
   ASSERT_TRUE(menuprobe::Choose(open, app::kLoadSubtitlesLabel));
-  EXPECT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force sub_load " + subtitles); }));
+  // MPlayer is given a copy made UTF-8, under the file's name.
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::vector<std::string> lines = fake.AllCommands();
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.starts_with("pausing_keep_force sub_load ") && line.ends_with("/film.fr.srt.utf8");
+    });
+  }));
   EXPECT_EQ(answer.Filters, (std::vector<std::string>{"Sous-titres", "Tous les fichiers"}));
   EXPECT_EQ(answer.Folder + "/film.fr.srt", subtitles);
   EXPECT_TRUE(window_->Errors.empty());

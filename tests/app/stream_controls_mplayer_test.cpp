@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gdk/gdkkeysyms.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -31,8 +32,31 @@ using windowinput::Press;
 // 8 s at 10 frames a second; audio "fra" then "eng"; subtitles "fre" (the default) then "eng", each
 // saying its first line from 0.5 s to 4 s.
 const std::string kTracks = std::string(VIDMORA_CLIPS) + "/tracks.mkv";
+// 90 s of pictures without sound, and the same French line with accents as Latin-1 and as UTF-8,
+// from 0.5 s to 8 s.
+const std::string kPictures = std::string(VIDMORA_CLIPS) + "/clip90.avi";
+const std::string kLatin1 = std::string(VIDMORA_CLIPS) + "/accents-latin1.srt";
+const std::string kUtf8 = std::string(VIDMORA_CLIPS) + "/accents-utf8.srt";
 // 6 s, chapters at 0, 2 and 4 s, each on a key frame.
 const std::string kChapters = std::string(VIDMORA_CLIPS) + "/chapters3.mkv";
+
+// The white pixels of the bottom of the picture, where MPlayer writes subtitles in white: the test
+// picture has white there only in shapes that stay from one frame to the next.
+std::vector<bool> WhiteAtTheBottom(const Pixels& picture) {
+  std::vector<bool> white;
+  for (int y = picture.Height * 4 / 5; y < picture.Height; ++y)
+    for (int x = 0; x < picture.Width; ++x) {
+      const std::uint32_t c = picture.At(x, y);
+      white.push_back((c >> 16) >= 0xf0 && ((c >> 8) & 0xff) >= 0xf0 && (c & 0xff) >= 0xf0);
+    }
+  return white;
+}
+
+std::size_t Differing(const std::vector<bool>& a, const std::vector<bool>& b) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) count += a[i] != b[i];
+  return count + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
+}
 
 class StreamControlsMPlayerTest : public testing::Test {
  protected:
@@ -94,6 +118,27 @@ class StreamControlsMPlayerTest : public testing::Test {
     });
   }
 
+  // The white letters at the bottom of the picture between 1 s and 3 s after going back to the
+  // beginning, read once they hold from one poll to the next: MPlayer sizes them anew a moment after
+  // its window changed size (the notice bar above the picture takes room).
+  std::vector<bool> TextShown() {
+    const std::uint64_t xid = surfacetest::VideoXid(*player_);
+    EXPECT_NE(xid, 0u);
+    polled_ = -1.0f;
+    Press(*form_, GDK_Home);
+    std::vector<bool> previous;
+    int previousPoll = -1;
+    EXPECT_TRUE(WaitUntil([&] {
+      if (polled_ < 1.0f || polled_ >= 3.5f || polls_ == previousPoll) return false;
+      const std::vector<bool> now = WhiteAtTheBottom(testsupport::GrabWindow(xid));
+      const bool held = previousPoll >= 0 && Differing(now, previous) < 20;
+      previous = now;
+      previousPoll = polls_;
+      return held;
+    })) << "no text that holds between 1 s and 3.5 s";
+    return previous;
+  }
+
   float AnsweredTime() {
     EXPECT_TRUE(Answers("time_pos", [](const std::string&) { return true; }));
     return std::stof(last_answer_);
@@ -122,73 +167,67 @@ TEST_F(StreamControlsMPlayerTest, TheAudioTrackKeyChangesTheTrackMPlayerPlays) {
   EXPECT_TRUE(Answers("switch_audio", [](const std::string& v) { return v == "0"; })) << last_answer_;
 }
 
-// The white pixels of the bottom of the picture, where MPlayer writes subtitles in white: the test
-// picture has white there only in shapes that stay from one frame to the next.
-std::vector<bool> WhiteAtTheBottom(const Pixels& picture) {
-  std::vector<bool> white;
-  for (int y = picture.Height * 4 / 5; y < picture.Height; ++y)
-    for (int x = 0; x < picture.Width; ++x) {
-      const std::uint32_t c = picture.At(x, y);
-      white.push_back((c >> 16) >= 0xf0 && ((c >> 8) & 0xff) >= 0xf0 && (c & 0xff) >= 0xf0);
-    }
-  return white;
-}
-
-std::size_t Differing(const std::vector<bool>& a, const std::vector<bool>& b) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) count += a[i] != b[i];
-  return count + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
-}
-
 TEST_F(StreamControlsMPlayerTest, TheSubtitleTextOnThePictureFollowsTheTrackChosen) {
   // Larger letters than MPlayer's own for a picture this small, so that each text is many pixels.
   player_->SetStartArguments("-vo x11 -zoom -fs -ao null -subfont-text-scale 8");
   Play(kTracks);
   // The French track shows, as the file asks.
   EXPECT_EQ(form_->Streams().CurrentSubtitles(), (app::SubtitleChoice{app::SubtitleChoice::Kind::Track, 0}));
-  const std::uint64_t xid = surfacetest::VideoXid(*player_);
-  ASSERT_NE(xid, 0u);
   // MPlayer shows a track's text from the next subtitle it reads: back at the beginning, the first one
-  // (0.5 s to 4 s) of the track chosen is read from the file again. Between 1 s and 3 s it is shown.
-  // The letters are read once they hold from one poll to the next: MPlayer sizes them anew a moment
-  // after its window changed size (the notice bar above the picture takes room).
-  auto textShown = [&] {
-    polled_ = -1.0f;
-    Press(*form_, GDK_Home);
-    std::vector<bool> previous;
-    int previousPoll = -1;
-    EXPECT_TRUE(WaitUntil([&] {
-      if (polled_ < 1.0f || polled_ >= 3.5f || polls_ == previousPoll) return false;
-      const std::vector<bool> now = WhiteAtTheBottom(testsupport::GrabWindow(xid));
-      const bool held = previousPoll >= 0 && Differing(now, previous) < 20;
-      previous = now;
-      previousPoll = polls_;
-      return held;
-    })) << "no text that holds between 1 s and 3.5 s";
-    return previous;
-  };
+  // (0.5 s to 4 s) of the track chosen is read from the file again, and shown between 1 s and 3 s.
   // The notice bar above the picture, once shown, stays the same height: every picture compared is
   // read with it there.
   Press(*form_, GDK_j);
   EXPECT_EQ(form_->Features().NoticeBar()->Text(), "Sous-titres : 2 — eng — English");
   // Seen here: the first text after the window changed size keeps the letters' size from before; the
   // next seek draws them at the new size.
-  textShown();
-  const std::vector<bool> english = textShown();
+  TextShown();
+  const std::vector<bool> english = TextShown();
   Press(*form_, GDK_j);
   EXPECT_EQ(form_->Features().NoticeBar()->Text(), "Sous-titres : aucun");
-  const std::vector<bool> none = textShown();
+  const std::vector<bool> none = TextShown();
   Press(*form_, GDK_J, GDK_SHIFT_MASK);
-  const std::vector<bool> englishAgain = textShown();
+  const std::vector<bool> englishAgain = TextShown();
   Press(*form_, GDK_J, GDK_SHIFT_MASK);
   EXPECT_EQ(form_->Features().NoticeBar()->Text(), "Sous-titres : 1 — fre — Français");
-  const std::vector<bool> french = textShown();
+  const std::vector<bool> french = TextShown();
   // Each text is white letters of its own, and the same text the same letters again.
   const std::size_t text = std::min(Differing(french, none), Differing(english, none));
   EXPECT_GT(text, 300u) << "no subtitle text at the bottom of the picture";
   EXPECT_GT(Differing(french, english), text / 3) << "the same text for both tracks";
   EXPECT_LT(Differing(english, englishAgain), text / 10) << "the English text did not come back";
   EXPECT_TRUE(WaitUntil([&] { return player_->StreamChoices().SubtitleTrack == 0; }));
+}
+
+// MPlayer started as always shows the accents of a Latin-1 file and of a UTF-8 file wrong; the window
+// gives it UTF-8 copies named so that it reads them as UTF-8: both files show the same letters.
+TEST_F(StreamControlsMPlayerTest, LatinOneAndUtf8SubtitleFilesShowTheSameLetters) {
+  player_->SetStartArguments("-vo x11 -zoom -fs -ao null -subfont-text-scale 8");
+  Play(kPictures);
+  for (const std::string& file : {kLatin1, kUtf8}) {
+    form_->Streams().LoadSubtitleFile(file);
+    const std::string said = "Sous-titres : " + file.substr(file.rfind('/') + 1);
+    ASSERT_TRUE(WaitUntil([&] { return form_->Features().NoticeBar()->Text() == said; }))
+        << form_->Features().NoticeBar()->Text();
+  }
+  ASSERT_EQ(player_->SubtitleFiles().size(), 2u);
+  // The copies are gone once MPlayer has read them.
+  for (const player::TSubtitleFile& loaded : player_->SubtitleFiles()) {
+    EXPECT_TRUE(loaded.Filename.ends_with(".srt.utf8")) << loaded.Filename;
+    EXPECT_FALSE(g_file_test(loaded.Filename.c_str(), G_FILE_TEST_EXISTS)) << loaded.Filename;
+  }
+  TextShown();
+  const std::vector<bool> utf8 = TextShown();
+  Press(*form_, GDK_J, GDK_SHIFT_MASK);
+  EXPECT_EQ(form_->Features().NoticeBar()->Text(), "Sous-titres : accents-latin1.srt");
+  const std::vector<bool> latin1 = TextShown();
+  Press(*form_, GDK_j);
+  Press(*form_, GDK_j);
+  EXPECT_EQ(form_->Features().NoticeBar()->Text(), "Sous-titres : aucun");
+  const std::vector<bool> none = TextShown();
+  const std::size_t text = Differing(utf8, none);
+  EXPECT_GT(text, 150u) << "no subtitle text at the bottom of the picture";
+  EXPECT_LT(Differing(utf8, latin1), text / 10) << "the two files show different letters";
 }
 
 TEST_F(StreamControlsMPlayerTest, PageDownLandsOnTheNextChaptersStart) {

@@ -209,7 +209,8 @@ TEST_F(StreamControlsTest, ALoadedSubtitleFileIsShownAndARefusedOneSaysWhy) {
   std::vector<std::string> words = kFilm;
   const testsupport::TempDir dir;
   const std::string good = dir.File("bon.srt");
-  const std::string notSubtitles = dir.File("image.srt");
+  // Named as UTF-8, it goes to MPlayer as it is, not as a copy.
+  const std::string notSubtitles = dir.File("image.utf8");
   const std::string missing = dir.File("absent.srt");
   ASSERT_TRUE(g_file_set_contents(notSubtitles.c_str(), "\x89PNG", -1, nullptr));
   for (const std::string& line : {std::string("ID_FILE_SUB_ID=0"), "ID_FILE_SUB_FILENAME=" + good})
@@ -229,7 +230,7 @@ TEST_F(StreamControlsTest, ALoadedSubtitleFileIsShownAndARefusedOneSaysWhy) {
   Streams().LoadSubtitleFile(notSubtitles);
   ASSERT_TRUE(WaitUntil([&] { return Notices().Kind() == toolkit::TMessageKind::Error; }));
   EXPECT_EQ(Notices().Text(),
-            "Sous-titres non chargés : MPlayer ne sait pas lire « image.srt » (est-ce un fichier de sous-titres ?).");
+            "Sous-titres non chargés : MPlayer ne sait pas lire « image.utf8 » (est-ce un fichier de sous-titres ?).");
   Streams().LoadSubtitleFile(missing);
   ASSERT_TRUE(WaitUntil([&] { return Notices().Text().find("absent.srt") != std::string::npos; }));
   EXPECT_EQ(Notices().Text(), "Sous-titres non chargés : « absent.srt » est introuvable.");
