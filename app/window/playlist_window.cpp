@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/logic/dropped_files.h"
 #include "app/logic/glib_memory.h"
 #include "app/logic/key_bindings.h"
 #include "app/logic/time_text.h"
 #include "app/window/playback_coordinator.h"
+#include "toolkit/component.h"
 #include "toolkit/signal_connect.h"
 #include "toolkit/window_over.h"
 
@@ -20,6 +22,9 @@ constexpr int kWidth = 380;
 constexpr int kHeight = 420;
 // Between the main window's frame and this one's.
 constexpr int kGap = 8;
+// What a drop onto the list carries: rows of this list, or files from another program.
+constexpr guint kRowsInfo = 0;
+constexpr guint kUriListInfo = 1;
 
 void AddColumn(GtkWidget* list, const char* heading, PlaylistColumn column, bool expand) {
   GtkCellRenderer* renderer = gtk_cell_renderer_text_new();
@@ -90,11 +95,15 @@ void PlaylistWindow::Open() {
   gtk_tree_view_set_tooltip_column(GTK_TREE_VIEW(list_), kPlaylistTooltip);
   gtk_tree_selection_set_mode(gtk_tree_view_get_selection(GTK_TREE_VIEW(list_)), GTK_SELECTION_MULTIPLE);
   // Rows move within this list only: what a drag carries is the rows' places, which the coordinator
-  // moves in the list, and the rows follow the list.
-  std::string target = kListRowsTarget;
-  const GtkTargetEntry rows_target{target.data(), GTK_TARGET_SAME_WIDGET, 0};
-  gtk_tree_view_enable_model_drag_source(GTK_TREE_VIEW(list_), GDK_BUTTON1_MASK, &rows_target, 1, GDK_ACTION_MOVE);
-  gtk_tree_view_enable_model_drag_dest(GTK_TREE_VIEW(list_), &rows_target, 1, GDK_ACTION_MOVE);
+  // moves in the list, and the rows follow the list. Files dropped from elsewhere (a file manager's
+  // URI list) go at the end of the list.
+  std::string rows_name = kListRowsTarget;
+  std::string uris_name = "text/uri-list";
+  const GtkTargetEntry targets[] = {{rows_name.data(), GTK_TARGET_SAME_WIDGET, kRowsInfo},
+                                    {uris_name.data(), GTK_TARGET_OTHER_APP, kUriListInfo}};
+  gtk_tree_view_enable_model_drag_source(GTK_TREE_VIEW(list_), GDK_BUTTON1_MASK, targets, 1, GDK_ACTION_MOVE);
+  gtk_tree_view_enable_model_drag_dest(GTK_TREE_VIEW(list_), targets, 2,
+                                       static_cast<GdkDragAction>(GDK_ACTION_MOVE | GDK_ACTION_COPY));
 
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
@@ -274,11 +283,20 @@ void PlaylistWindow::DragDataGet(GtkWidget* list, GdkDragContext* /*context*/, G
 // The list's own handler would insert a copy of the row into the store and the drag would delete the
 // original: the list moves instead, and the rows follow it.
 void PlaylistWindow::DragDataReceived(GtkWidget* list, GdkDragContext* context, gint x, gint y, GtkSelectionData* data,
-                                      guint /*info*/, guint time) {
+                                      guint info, guint time) {
   g_signal_stop_emission_by_name(list, "drag-data-received");
   // The list's own handler would also take away the mark of where the rows would go.
   gtk_tree_view_set_drag_dest_row(GTK_TREE_VIEW(list), nullptr, GTK_TREE_VIEW_DROP_BEFORE);
   const bool readable = data && data->length >= 0 && data->data;
+  if (info == kUriListInfo) {
+    if (context) gtk_drag_finish(context, readable, FALSE, time);
+    if (!readable) return;
+    const DroppedFiles dropped =
+        FilesOfUriList(std::string(reinterpret_cast<const char*>(data->data), static_cast<std::size_t>(data->length)));
+    if (!dropped.Refusal.empty()) throw toolkit::Exception(dropped.Refusal);
+    playback_.Enqueue(dropped.Files);
+    return;
+  }
   const std::vector<std::size_t> rows =
       readable
           ? RowsOfText(std::string(reinterpret_cast<const char*>(data->data), static_cast<std::size_t>(data->length)))

@@ -116,6 +116,19 @@ void DragSelectedOnto(GtkWidget* list, int onto) {
   g_free(data.data);
 }
 
+// Files dropped onto the list from another program (a file manager's URI list), as the list's
+// drag signal hands them over.
+void DropUris(GtkWidget* list, const std::string& uris) {
+  GtkSelectionData data{};
+  data.selection = gdk_atom_intern_static_string("XdndSelection");
+  data.target = gdk_atom_intern_static_string("text/uri-list");
+  data.type = data.target;
+  data.format = 8;
+  data.data = reinterpret_cast<guchar*>(const_cast<char*>(uris.data()));
+  data.length = static_cast<gint>(uris.size());
+  g_signal_emit_by_name(list, "drag-data-received", nullptr, 10, 10, &data, 1u, 0u);
+}
+
 // Answers the open dialog once every file of `Folder` is selected in it (as Ctrl+A does there), or only
 // `File` when one is named, or cancels it after a generous while. The chooser selects only what it has
 // read of the folder.
@@ -318,6 +331,25 @@ TEST_F(PlaylistWindowTest, DraggedRowsMoveAndNFollowsTheNewOrder) {
   Press(*form_, GDK_n);
   ASSERT_TRUE(WaitUntil([&] { return fake.Starts().size() == 3; }));
   EXPECT_EQ(fake.Starts().back(), "/m/c.avi");
+}
+
+// Dropped onto the list window, files go at the end of the list, whatever plays goes on; a drop that
+// names anything but local files is refused as a whole and changes nothing.
+TEST_F(PlaylistWindowTest, FilesDroppedFromElsewhereGoAtTheEndOrAreRefusedWhole) {
+  FakePlayer fake(kLongPlayback);
+  Play(fake, {"/m/a.avi", "/m/b.avi"});
+  OpenList();
+  DropUris(Rows(), "file:///m/c%20d.avi\r\nfile:///m/e.avi\r\n");
+  EXPECT_EQ(QueueFiles(), (Files{"/m/a.avi", "/m/b.avi", "/m/c d.avi", "/m/e.avi"}));
+  EXPECT_EQ(ColumnTexts(Rows(), app::kPlaylistTooltip), QueueFiles());
+  EXPECT_EQ(BoldRows(Rows()), std::vector<int>{0});
+  EXPECT_EQ(fake.Starts().size(), 1u) << "a drop onto the list starts nothing while a file plays";
+
+  DropUris(Rows(), "file:///m/f.avi\r\nhttp://example.org/g.avi\r\n");
+  ASSERT_EQ(window_->Errors.size(), 1u);
+  window_->Errors.clear();
+  EXPECT_EQ(QueueFiles().size(), 4u);
+  EXPECT_TRUE(player_->IsRunning());
 }
 
 TEST_F(PlaylistWindowTest, AddAppendsSeveralFilesAndClearEmptiesTheList) {
