@@ -62,10 +62,10 @@ target_compile_definitions(e2e_playlist_test PRIVATE
   VIDMORA_PROGRAM="$<TARGET_FILE:vidmora>"
   VIDMORA_E2E_CLIP="${VIDMORA_CLIPS}/clip3.avi")
 add_dependencies(e2e_playlist_test vidmora)
-add_test(NAME EndToEndPlaylist.PlaysTheThirdFileByDoubleClickAndMovesPastAFileGoneFromTheDisk
+add_test(NAME EndToEndPlaylist.PlaysTheThirdFileOfAPlaylistByDoubleClickAndMovesPastAFileGoneFromTheDisk
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh ${CMAKE_CURRENT_LIST_DIR}/../support/with-window-manager.sh
           $<TARGET_FILE:e2e_playlist_test>)
-set_tests_properties(EndToEndPlaylist.PlaysTheThirdFileByDoubleClickAndMovesPastAFileGoneFromTheDisk
+set_tests_properties(EndToEndPlaylist.PlaysTheThirdFileOfAPlaylistByDoubleClickAndMovesPastAFileGoneFromTheDisk
   PROPERTIES LABELS "e2e" TIMEOUT 180)
 
 # The program as the desktop's media controls reach it (MPRIS 2), on a session bus of the test's own and

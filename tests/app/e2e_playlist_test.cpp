@@ -1,4 +1,4 @@
-// The list window of the program started with five files on its command line, under a window manager
+// The list window of the program started with a playlist of five files, under a window manager
 // on a display of its own, with the real MPlayer: with the first file paused, F9 shows the list, a real
 // drag takes the second file to the end, a real double-click on the third file's row plays it, and
 // once it has ended the fourth, removed from the disk meanwhile, is told as a failure, and the fifth
@@ -24,9 +24,11 @@ using e2e::Rect;
 using e2e::Session;
 using testsupport::WaitUntil;
 
-TEST(EndToEndPlaylist, PlaysTheThirdFileByDoubleClickAndMovesPastAFileGoneFromTheDisk) {
+TEST(EndToEndPlaylist, PlaysTheThirdFileOfAPlaylistByDoubleClickAndMovesPastAFileGoneFromTheDisk) {
   const std::vector<std::string> files = {"un.avi", "deux.avi", "trois.avi", "quatre.avi", "cinq.avi"};
-  Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP, files, files);
+  // Entries relative to the playlist's folder, with a title and a comment as players write them.
+  const std::string playlist = "#EXTM3U\n# les cinq\n#EXTINF:3,Un\nun.avi\ndeux.avi\ntrois.avi\nquatre.avi\ncinq.avi\n";
+  Session session(VIDMORA_PROGRAM, VIDMORA_E2E_CLIP, {"liste.m3u"}, files, {{"liste.m3u", playlist}});
   const std::string clip = session.Clip();
   const std::string work = clip.substr(0, clip.rfind('/')) + "/work/";
   ASSERT_TRUE(session.FindWindow(work + "un.avi")) << "no window titled with the first file";

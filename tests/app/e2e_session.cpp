@@ -64,14 +64,16 @@ std::vector<std::string> SetPositionLines(const std::vector<std::string>& lines,
 }
 
 Session::Session(const std::string& program, const std::string& clipSource, std::vector<std::string> arguments,
-                 const std::vector<std::string>& copiesInWorkDir)
-    : clip_(CopyClip(clipSource, copiesInWorkDir)),
+                 const std::vector<std::string>& copiesInWorkDir, const std::vector<TextFile>& textsInWorkDir)
+    : clip_(CopyClip(clipSource, copiesInWorkDir, textsInWorkDir)),
       program_(program, tmp_.File("work"), MakeHome(), tmp_.File("stdout.txt"), tmp_.File("stderr.txt"),
                std::move(arguments)) {}
 
 // The copies are made before the program starts, which may open them at once.
-std::string Session::CopyClip(const std::string& clipSource, const std::vector<std::string>& copiesInWorkDir) {
+std::string Session::CopyClip(const std::string& clipSource, const std::vector<std::string>& copiesInWorkDir,
+                              const std::vector<TextFile>& textsInWorkDir) {
   const std::string work = MakeDir("work");
+  for (const auto& [name, text] : textsInWorkDir) std::ofstream(work + "/" + name, std::ios::binary) << text;
   if (clipSource.empty()) return "";
   const std::string clip = tmp_.File("juillet clip.avi");
   std::filesystem::copy_file(clipSource, clip);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -57,9 +58,12 @@ class Session {
  public:
   // Starts `program` (the build's, the installed one, ...) with `arguments`. The clip, unless none is
   // given, is copied first to a name with a blank in it, beside the program's working directory
-  // ("../juillet clip.avi" from there), and to each of `copiesInWorkDir`.
+  // ("../juillet clip.avi" from there), and to each of `copiesInWorkDir`; each of `textsInWorkDir` (a
+  // name and its text: a playlist, say) is written there too.
+  using TextFile = std::pair<std::string, std::string>;
   explicit Session(const std::string& program, const std::string& clipSource = "",
-                   std::vector<std::string> arguments = {}, const std::vector<std::string>& copiesInWorkDir = {});
+                   std::vector<std::string> arguments = {}, const std::vector<std::string>& copiesInWorkDir = {},
+                   const std::vector<TextFile>& textsInWorkDir = {});
   // A failed run shows what the program wrote, to tell the program's fault from the test's.
   ~Session();
   Session(const Session&) = delete;
@@ -116,7 +120,8 @@ class Session {
  private:
   std::string MakeDir(const std::string& name);
   std::string MakeHome();
-  std::string CopyClip(const std::string& clipSource, const std::vector<std::string>& copiesInWorkDir);
+  std::string CopyClip(const std::string& clipSource, const std::vector<std::string>& copiesInWorkDir,
+                       const std::vector<TextFile>& textsInWorkDir);
 
   testsupport::TempDir tmp_;
   std::string clip_;
