@@ -2,6 +2,7 @@
 
 #include "app/logic/glib_memory.h"
 #include "app/logic/key_file_text.h"
+#include "app/logic/track_preferences.h"
 
 #include <glib.h>
 
@@ -15,6 +16,7 @@ namespace {
 constexpr const char* kWindowGroup = "Window";
 constexpr const char* kPlayerGroup = "Player";
 constexpr const char* kOpenDialogGroup = "OpenDialog";
+constexpr const char* kTracksGroup = "Tracks";
 
 // Reads the values of one file, noting each bad one.
 class Reader {
@@ -50,6 +52,16 @@ class Reader {
   }
 
   // A local file URI, turned back into a file name.
+  // A language as track_preferences.h takes it, or `alsoAllowed`; absent when missing or bad.
+  std::optional<std::string> Language(const char* group, const char* key, std::string_view alsoAllowed = {}) {
+    if (!Has(group, key)) return std::nullopt;
+    GCharsPtr value(g_key_file_get_string(file_, group, key, nullptr));
+    if (value && (IsTrackLanguage(value.get()) || (!alsoAllowed.empty() && alsoAllowed == value.get())))
+      return std::string(value.get());
+    Bad(group, key, "not a language");
+    return std::nullopt;
+  }
+
   std::optional<std::string> FileName(const char* group, const char* key) {
     if (!Has(group, key)) return std::nullopt;
     GCharsPtr uri(g_key_file_get_string(file_, group, key, nullptr));
@@ -123,6 +135,8 @@ SettingsReading ReadSettings(std::string_view keyFileText, const std::vector<Scr
       reader.Bad(kOpenDialogGroup, "Folder", "no longer a folder");
   }
   s.OpenFilterIndex = reader.Integer(kOpenDialogGroup, "Filter", 1, std::max(1, filterCount));
+  s.AudioLanguage = reader.Language(kTracksGroup, "Audio");
+  s.SubtitleLanguage = reader.Language(kTracksGroup, "Subtitles", kNoSubtitles);
   return reading;
 }
 
@@ -143,6 +157,9 @@ std::string SettingsText(const Settings& settings) {
   }
   if (settings.OpenFilterIndex)
     g_key_file_set_integer(file.get(), kOpenDialogGroup, "Filter", *settings.OpenFilterIndex);
+  if (settings.AudioLanguage) g_key_file_set_string(file.get(), kTracksGroup, "Audio", settings.AudioLanguage->c_str());
+  if (settings.SubtitleLanguage)
+    g_key_file_set_string(file.get(), kTracksGroup, "Subtitles", settings.SubtitleLanguage->c_str());
   return KeyFileText(file.get());
 }
 

@@ -34,6 +34,9 @@ struct Settings {
   std::optional<bool> Mute;
   std::optional<std::string> OpenFolder;  // a local folder, in the file system's encoding
   std::optional<int> OpenFilterIndex;     // counted from 1
+  // The languages last chosen for the audio and the subtitles (track_preferences.h).
+  std::optional<std::string> AudioLanguage;
+  std::optional<std::string> SubtitleLanguage;
   bool operator==(const Settings&) const = default;
 };
 

@@ -11,6 +11,7 @@
 #include "app/window/playback_coordinator.h"
 #include "app/window/player_features.h"
 #include "app/window/recent_files.h"
+#include "app/window/stream_controls.h"
 #include "app/window/volume_control.h"
 #include "toolkit/open_dialog.h"
 #include "toolkit/signal_connect.h"
@@ -78,6 +79,7 @@ void SessionMemory::ApplySettings() {
   form_.Volume().ShowVolume();
   // Taken at start-up only: within a run the dialog opens on the file last chosen.
   if (settings_.OpenFilterIndex) form_.OpenDialog1->FilterIndex = *settings_.OpenFilterIndex;
+  form_.Streams().SetPreferences({settings_.AudioLanguage, settings_.SubtitleLanguage});
 }
 
 void SessionMemory::NotePlaying(const std::string& file) {
@@ -169,6 +171,9 @@ void SessionMemory::SaveSettings() {
   // The value set, which the next start takes whole, not MPlayer's rounded answer.
   now.Volume = form_.Volume().Level();
   now.Mute = form_.MPlayerControl1->Mute();
+  const TrackPreferences& chosen = form_.Streams().Preferences();
+  now.AudioLanguage = chosen.AudioLanguage;
+  now.SubtitleLanguage = chosen.SubtitleLanguage;
   if (now == saved_settings_ && !settings_file_.KeepsAsBad()) return;
   if (settings_file_.Save(SettingsText(now))) saved_settings_ = now;
 }

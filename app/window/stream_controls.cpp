@@ -128,6 +128,7 @@ void StreamControls::ChooseAudioTrack(std::size_t index) {
   const player::TTrack track = tracks[index];
   view_.MPlayerControl1.SetAudioTrack(track.Id);
   choices_.AudioTrack = track.Id;
+  if (IsTrackLanguage(track.Language)) preferences_.AudioLanguage = track.Language;
   details_stale_ = true;
   Tell(AudioTrackMessage(index + 1, track));
 }
@@ -164,6 +165,7 @@ void StreamControls::ChooseSubtitles(SubtitleChoice choice) {
     case SubtitleChoice::Kind::None:
       player.SetSubtitleOff();
       choices_.SubtitleSource = player::kSubtitleSourceNone;
+      preferences_.SubtitleLanguage = std::string(kNoSubtitles);
       Tell(SubtitlesOffMessage());
       return;
     case SubtitleChoice::Kind::Track: {
@@ -172,6 +174,7 @@ void StreamControls::ChooseSubtitles(SubtitleChoice choice) {
       player.SetSubtitleTrack(track.Id);
       choices_.SubtitleSource = player::kSubtitleSourceTrack;
       choices_.SubtitleTrack = track.Id;
+      if (IsTrackLanguage(track.Language)) preferences_.SubtitleLanguage = track.Language;
       ShowHiddenSubtitles();
       Tell(SubtitleTrackMessage(choice.Index + 1, track));
       return;
@@ -372,6 +375,12 @@ void StreamControls::RunStarting() {
   details_stale_ = true;
   choices_ = {};
   view_.TrackBarVideo.SetMarks({});
+  // The languages chosen last go to MPlayer as its own preferences; with none chosen its command line
+  // stays as it is.
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  if (!base_arguments_) base_arguments_ = player.StartArguments();
+  const std::string arguments = *base_arguments_ + PreferenceArguments(preferences_);
+  if (arguments != player.StartArguments()) player.SetStartArguments(arguments);
 }
 
 void StreamControls::PlayerStarted() {

@@ -13,8 +13,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/logic/track_preferences.h"
 #include "app/storage/subtitle_copy.h"
 #include "app/window/window_view.h"
 #include "player/streams.h"
@@ -92,6 +94,10 @@ class StreamControls {
   // again only when the lists, the choices or the chapter playing changed.
   const std::string& DetailsText();
 
+  // The languages the user chose last, which the next files start with (kept by the session memory).
+  const TrackPreferences& Preferences() const { return preferences_; }
+  void SetPreferences(TrackPreferences preferences) { preferences_ = std::move(preferences); }
+
   // The playback coordinator tells these.
   void RunStarting();
   void PlayerStarted();
@@ -118,6 +124,9 @@ class StreamControls {
   std::map<std::string, std::string> copied_names_;
   std::string details_;
   bool details_stale_ = true;
+  TrackPreferences preferences_;
+  // MPlayer's start arguments without the preferences, taken when the first file starts.
+  std::optional<std::string> base_arguments_;
   std::int32_t details_chapter_ = -1;
 };
 

@@ -24,6 +24,7 @@ add_executable(app_text_test
   ${CMAKE_CURRENT_LIST_DIR}/player_log_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_only_caption_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speed_and_loop_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/track_preferences_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/volume_steps_test.cpp
 )
 target_link_libraries(app_text_test PRIVATE vidmora_app_logic vidmora_test_base PkgConfig::GDK2 PkgConfig::GIO2

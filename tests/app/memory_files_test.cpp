@@ -41,7 +41,7 @@ const std::vector<ScreenArea> kMonitors{{0, 0, 1280, 1024}, {1280, 0, 1920, 1080
 // Settings with the values given, the others absent.
 Settings S(std::optional<WindowPlace> place = {}, std::optional<int> volume = {}, std::optional<bool> mute = {},
            std::optional<std::string> folder = {}, std::optional<int> filter = {}) {
-  return Settings{place, volume, mute, folder, filter};
+  return Settings{place, volume, mute, folder, filter, std::nullopt, std::nullopt};
 }
 
 void WriteFile(const std::string& path, const std::string& text) {

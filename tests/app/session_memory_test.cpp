@@ -28,6 +28,7 @@
 #include "app/window/everyday_controls.h"
 #include "app/window/main_form.h"
 #include "app/window/player_features.h"
+#include "app/window/stream_controls.h"
 #include "app/window/volume_control.h"
 #include "tests/app/playback_watch.h"
 #include "tests/app/window_fixture.h"
@@ -201,6 +202,19 @@ TEST_F(SessionMemoryTest, StoredSettingsAreAppliedBeforeTheWindowShows) {
 }
 
 // The open dialog's last entry, "Tous les fichiers", is a file type the settings keep.
+// The languages stored go back to the stream controls at start, and what they hold at the close is stored.
+TEST_F(SessionMemoryTest, TheRememberedLanguagesComeBackAndAreKept) {
+  WriteFile(files_.Settings, "[Tracks]\nAudio=eng\nSubtitles=none\n");
+  Remember();
+  EXPECT_EQ(form_->Streams().Preferences(), (app::TrackPreferences{"eng", "none"}));
+  form_->Streams().SetPreferences({"fra", "fre"});
+  form_->Show();
+  ASSERT_TRUE(WaitUntil([&] { return GTK_WIDGET_MAPPED(form_->Handle()); }));
+  form_->Close();
+  const std::string stored = ReadFile(files_.Settings);
+  EXPECT_NE(stored.find("[Tracks]\nAudio=fra\nSubtitles=fre\n"), std::string::npos) << stored;
+}
+
 TEST_F(SessionMemoryTest, EveryEntryOfTheOpenDialogIsAFileTypeToRemember) {
   WriteFile(files_.Settings, "[OpenDialog]\nFilter=4\n");
   testsupport::StderrCapture errors;

@@ -240,4 +240,29 @@ TEST_F(StreamControlsTest, ALoadedSubtitleFileIsShownAndARefusedOneSaysWhy) {
   EXPECT_TRUE(window_->Errors.empty());
 }
 
+// The languages chosen last are MPlayer's preferences for the next files, and nothing before one is
+// chosen: the command line of the first start is the window's own.
+TEST_F(StreamControlsTest, TheLanguagesChosenGoToTheNextStartsAndNothingBefore) {
+  FakePlayer fake(kFilm);
+  Play(fake, "/m/film.mkv");
+  const std::string plain = fake.Arguments().back();
+  EXPECT_EQ(plain.find("-alang"), std::string::npos);
+  EXPECT_EQ(plain.find("-slang"), std::string::npos);
+  EXPECT_EQ(plain.find("-nosub"), std::string::npos);
+
+  Press(*form_, GDK_numbersign, GDK_SHIFT_MASK);  // the second audio track, "eng"
+  Press(*form_, GDK_j);                           // none, then "fre", then "eng"
+  Press(*form_, GDK_j);
+  ASSERT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force sub_demux 1"); }));
+  Play(fake, "/m/next.mkv");
+  const std::string english = fake.Arguments().back();
+  EXPECT_EQ(english, plain.substr(0, plain.rfind(' ')) + " -alang eng -slang eng /m/next.mkv");
+  EXPECT_EQ(Streams().Preferences(), (app::TrackPreferences{"eng", "eng"}));
+
+  // Subtitles chosen off: none at the next start, not even those MPlayer finds beside the file.
+  Streams().ChooseSubtitles({});
+  Play(fake, "/m/third.mkv");
+  EXPECT_EQ(fake.Arguments().back(), plain.substr(0, plain.rfind(' ')) + " -alang eng -nosub -noautosub /m/third.mkv");
+}
+
 }  // namespace
