@@ -1,6 +1,7 @@
 #include "app/storage/key_file_store.h"
 
 #include "app/logic/glib_memory.h"
+#include "app/storage/open_file.h"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -19,21 +20,6 @@
 namespace app {
 
 namespace {
-
-// Closes the descriptor it was given.
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 FileStamp StampOf(const struct stat& st) {
   return FileStamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};

@@ -13,24 +13,11 @@
 
 #include "app/logic/display_text.h"
 #include "app/logic/glib_memory.h"
+#include "app/storage/open_file.h"
 
 namespace app {
 
 namespace {
-
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 // One file on disk, for telling a playlist already being read.
 struct FileIdentity {
