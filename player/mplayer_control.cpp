@@ -46,6 +46,8 @@ constexpr std::int64_t kPollIntervalMicroseconds = 500000;
 // drawn again at it (a window being dragged larger changes size many times in a row). MPlayer notices
 // a new size at its next frame; the poll tick that does it comes up to 250 ms later still.
 constexpr std::int64_t kRedrawQuietMicroseconds = 100000;
+// Long enough for MPlayer to draw a cover's one picture after its start line.
+constexpr std::int64_t kCoverDrawnMicroseconds = 500000;
 
 // How far back SetPositionAtOrBefore's second seek goes (see there).
 constexpr float kSeekBackMargin = 1.0f;
@@ -199,6 +201,7 @@ void TCustomMPlayerControl::Play() {
   // it for its whole length: the new player begins on a black view (and one that plays no picture is
   // cleared again as it starts, see PollTimerTick).
   view_caption_.clear();
+  view_picture_.reset();
   RepaintVideoWindow();
   // A new player answers only the queries sent to it, and prints the name back as it got it.
   BeginOpen(status_, process->Parameters.back());
@@ -485,7 +488,8 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       // paused picture is drawn again on the cleared window.
       if (IsRunning()) {
         RepaintVideoWindow();
-        if (status_.Paused) WriteToPlayer(kRedrawCommand);
+        // A cover's one picture would be drawn over what the view shows in its place.
+        if (status_.Paused && HasVideo()) WriteToPlayer(kRedrawCommand);
       }
     }
     if ((last_poll_time_ == 0 || now - last_poll_time_ > kPollIntervalMicroseconds) && IsRunning()) {
@@ -509,7 +513,12 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       // A file without pictures begins to play: MPlayer never draws into the window, where the last
       // picture of the player before may still be (it reads its "quit" only between two pictures, and
       // can draw one more after Play cleared the window).
-      if (phase == OpenPhase::Opening && status_.Phase == OpenPhase::Playing && !HasVideo()) RepaintVideoWindow();
+      if (phase == OpenPhase::Opening && status_.Phase == OpenPhase::Playing && !HasVideo()) {
+        RepaintVideoWindow();
+        // MPlayer draws a cover's one picture as it starts to play, maybe after this: the view is drawn
+        // again once it has.
+        if (IsAttachedPicture(status_.VideoInfo)) redraw_after_ = g_get_monotonic_time() + kCoverDrawnMicroseconds;
+      }
       streamsChanged = walk.StreamsChanged;
       streamAnswers = walk.StreamAnswers;
       loadedFiles = walk.LoadedSubtitleFiles;
@@ -603,16 +612,17 @@ void TCustomMPlayerControl::HandleCreated() {
   WatchSurfaceSize(*this, [this] { SurfaceResized(); });
   // Only the caption is drawn by the program; MPlayer's pictures are MPlayer's.
   WatchVideoWindowExposed(*this, [this] {
-    if (!view_caption_.empty()) DrawViewCaption(*this, view_caption_);
+    if (!view_caption_.empty()) DrawViewCaption(*this, view_caption_, view_picture_);
   });
 }
 
 bool TCustomMPlayerControl::HasVideo() const {
-  return !status_.VideoInfo.Format.empty() || status_.VideoInfo.Width > 0;
+  return (!status_.VideoInfo.Format.empty() || status_.VideoInfo.Width > 0) && !IsAttachedPicture(status_.VideoInfo);
 }
 
-void TCustomMPlayerControl::ShowViewCaption(std::string text) {
+void TCustomMPlayerControl::ShowViewCaption(std::string text, ViewPicture picture) {
   view_caption_ = std::move(text);
+  view_picture_ = view_caption_.empty() ? ViewPicture() : std::move(picture);
   RepaintVideoWindow();
 }
 
@@ -620,7 +630,7 @@ void TCustomMPlayerControl::RepaintVideoWindow() {
   if (view_caption_.empty())
     ClearVideoWindow(*this);
   else
-    DrawViewCaption(*this, view_caption_);
+    DrawViewCaption(*this, view_caption_, view_picture_);
 }
 
 void TCustomMPlayerControl::SurfaceResized() {
@@ -631,7 +641,7 @@ void TCustomMPlayerControl::SurfaceResized() {
   // draw before it has seen its window's new size, and then clear the window on seeing it).
   if (IsRunning()) redraw_after_ = g_get_monotonic_time() + kRedrawQuietMicroseconds;
   // The surface cleared the video window: a caption is drawn again at once, at the new size.
-  if (!view_caption_.empty()) DrawViewCaption(*this, view_caption_);
+  if (!view_caption_.empty()) DrawViewCaption(*this, view_caption_, view_picture_);
 }
 
 void TCustomMPlayerControl::WMSize(toolkit::TLMSize& message) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "player/gtk2/view_caption.h"
 #include "player/playback_loop_watch.h"
 #include "player/player_end.h"
 #include "player/status_walk.h"
@@ -87,15 +88,17 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   const TVideoInfo& VideoInfo() const { return status_.VideoInfo; }
   const TAudioInfo& AudioInfo() const { return status_.AudioInfo; }
   // Whether MPlayer found a video stream in the running file: it names the stream's format and size
-  // while it opens the file, before its start line. A cover embedded in a sound file is one.
+  // while it opens the file, before its start line. A cover embedded in a sound file is not one: MPlayer
+  // draws it once as it starts and never again (IsAttachedPicture), so such a file is sound alone here.
   bool HasVideo() const;
   // The running file's tags as MPlayer reported them while it opened the file (player/README.md):
   // empty until then, and for a file without tags.
   const std::vector<TClipInfo>& ClipInfo() const { return status_.ClipInfo; }
   // Text the view shows in place of a picture while a file without one plays (MPlayer draws nothing
   // into the view then): centred, white on black, the first line larger. Plain text, lines separated
-  // by "\n". Set for the running player; the next Play clears the view and drops it.
-  void ShowViewCaption(std::string text);
+  // by "\n". With a `picture` (the file's cover), the picture shows above the text. Set for the
+  // running player; the next Play clears the view and drops both.
+  void ShowViewCaption(std::string text, ViewPicture picture = {});
   const std::string& ViewCaption() const { return view_caption_; }
 
   // The file's audio and subtitle tracks and chapters as MPlayer named them while it opened the file,
@@ -223,6 +226,7 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   std::int64_t redraw_after_ = 0;
   // What ShowViewCaption set for the running player ("": the view shows MPlayer's window as it is).
   std::string view_caption_;
+  ViewPicture view_picture_;
 
   // Cleared when the control is destroyed; a tick checks it after every event it raised.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -14,6 +14,8 @@
 
 namespace player {
 
+bool IsAttachedPicture(const TVideoInfo& video) { return video.Fps > 89999.5f && video.Fps < 90000.5f; }
+
 void BeginOpen(PlaybackStatus& status, std::string_view name) {
   status.Phase = OpenPhase::Opening;
   status.OpenedName = name;

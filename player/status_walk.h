@@ -28,6 +28,10 @@ struct TVideoInfo {
   friend bool operator==(const TVideoInfo&, const TVideoInfo&) = default;
 };
 
+// Whether the video stream is a picture attached to a sound file (its cover), which MPlayer reports as
+// a video of 90000 frames a second (the clock of such a stream in libavformat) and draws only once.
+bool IsAttachedPicture(const TVideoInfo& video);
+
 struct TAudioInfo {
   std::string Codec;
   std::string Format;

@@ -74,9 +74,11 @@ void IdleInhibitor::WindowClosing() {
 
 bool IdleInhibitor::PicturePlays() {
   player::TMPlayerControl& player = view_.MPlayerControl1;
-  // The picture's size is known once MPlayer has opened the file, and a file of sound alone has none.
+  // The picture's size is known once MPlayer has opened the file, and a file of sound alone has none; a
+  // sound file's cover is no picture that plays.
   const player::TVideoInfo& video = player.VideoInfo();
-  return !closing_ && started_ && player.IsRunning() && !player.Paused() && video.Width > 0 && video.Height > 0;
+  return !closing_ && started_ && player.IsRunning() && !player.Paused() && player.HasVideo() && video.Width > 0 &&
+         video.Height > 0;
 }
 
 void IdleInhibitor::Follow() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "app/logic/display_text.h"
 #include "app/logic/sound_only_caption.h"
@@ -225,13 +226,23 @@ void TForm1::MPlayerControl1Play(TObject* /*Sender*/) {
     TrackBarVideo->SetMax(WholeSeconds(MPlayerControl1->Duration()));
   }
   LbDuree->SetCaption(FormatTime(MPlayerControl1->Duration()));
-  // MPlayer draws nothing for a file without pictures: the view says what plays instead. A cover
-  // embedded in a sound file is a picture to MPlayer, which it draws itself. (A start line taken early
+  // MPlayer draws nothing for a file without pictures (and a cover embedded in a sound file once only):
+  // the view says what plays instead, under the file's cover once it is read. (A start line taken early
   // from a file's text can come before MPlayer names a video: its own start raises this again.)
-  if (!MPlayerControl1->HasVideo())
-    MPlayerControl1->ShowViewCaption(SoundOnlyCaption(MPlayerControl1->ClipInfo(), MPlayerControl1->Filename()));
-  else if (!MPlayerControl1->ViewCaption().empty())
-    MPlayerControl1->ShowViewCaption({});
+  if (!MPlayerControl1->HasVideo()) {
+    std::string caption = SoundOnlyCaption(MPlayerControl1->ClipInfo(), MPlayerControl1->Filename());
+    if (caption != MPlayerControl1->ViewCaption()) {
+      MPlayerControl1->ShowViewCaption(caption);
+      cover_.Load(MPlayerControl1->Filename(), [this, caption](player::ViewPicture picture) {
+        // Another file, or none, may have come since the load began: its caption is another one.
+        if (showing_playback_ && MPlayerControl1->ViewCaption() == caption)
+          MPlayerControl1->ShowViewCaption(caption, std::move(picture));
+      });
+    }
+  } else {
+    cover_.Cancel();
+    if (!MPlayerControl1->ViewCaption().empty()) MPlayerControl1->ShowViewCaption({});
+  }
   if (everyday_) everyday_->TimesChanged();
 }
 
@@ -254,6 +265,7 @@ void TForm1::MPlayerControl1Playing(TObject* /*Sender*/, float APosition) {
 
 void TForm1::MPlayerControl1Stop(TObject* /*Sender*/) {
   showing_playback_ = false;
+  cover_.Cancel();
   // At shutdown the player view stops its player while the window is being destroyed.
   if (IsDestroying()) return;
   SetCaption(kProductCaption);

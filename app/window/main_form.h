@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/window/cover_loader.h"
 #include "app/window/window_view.h"
 #include "player/mplayer_control.h"
 #include "toolkit/button.h"
@@ -112,6 +113,9 @@ class TForm1 : public toolkit::TForm, public PlaybackDisplay, public TransportAc
   std::unique_ptr<StreamControls> streams_;
   std::unique_ptr<PlaybackCoordinator> playback_;
   std::unique_ptr<EverydayControls> everyday_;
+  // The cover of the sound file that plays, read in the background; gone first, and with it a load that
+  // had yet to answer.
+  CoverLoader cover_;
 };
 
 }  // namespace app

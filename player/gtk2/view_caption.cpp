@@ -18,6 +18,8 @@ namespace {
 constexpr int kMarginPixels = 12;
 // The title against the view's ordinary font.
 constexpr double kTitleScale = 1.4;
+// A picture lower than this is left out: the text alone says more.
+constexpr int kSmallestPicturePixels = 24;
 
 using CairoPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 using FontOptionsPtr = std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)>;
@@ -38,7 +40,12 @@ AttributesPtr TitleAttributes(const std::string& text) {
 
 }  // namespace
 
-void DrawViewCaption(toolkit::TWinControl& control, const std::string& text) {
+ViewPicture AdoptViewPicture(GdkPixbuf* pixbuf) {
+  if (!pixbuf) return {};
+  return ViewPicture(pixbuf, [](GdkPixbuf* owned) { g_object_unref(owned); });
+}
+
+void DrawViewCaption(toolkit::TWinControl& control, const std::string& text, const ViewPicture& picture) {
   if (!control.HandleAllocated()) return;
   GtkWidget* surface = control.Handle();
   GdkWindow* video = VideoWindowOf(surface);
@@ -49,6 +56,7 @@ void DrawViewCaption(toolkit::TWinControl& control, const std::string& text) {
     gdk_drawable_get_size(GDK_DRAWABLE(video), &width, &height);
     // The video window can be larger than the surface, which then shows its middle.
     const int shownWidth = std::min(width, surface->allocation.width);
+    const int shownHeight = std::min(height, surface->allocation.height);
     CairoPtr cairo(gdk_cairo_create(GDK_DRAWABLE(video)), &cairo_destroy);
     LayoutPtr layout(pango_cairo_create_layout(cairo.get()), &g_object_unref);
     // Grey shades on black: coloured fringes of sub-pixel smoothing would show on a dark ground.
@@ -65,8 +73,38 @@ void DrawViewCaption(toolkit::TWinControl& control, const std::string& text) {
     pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
     int layoutHeight = 0;
     pango_layout_get_pixel_size(layout.get(), nullptr, &layoutHeight);
+
+    // The picture keeps its shape in the room above the text, margins left at every side.
+    double scale = 0.0;
+    int pictureWidth = 0, pictureHeight = 0;
+    if (picture) {
+      const int roomHeight = shownHeight - layoutHeight - 3 * kMarginPixels;
+      const int roomWidth = shownWidth - 2 * kMarginPixels;
+      const int naturalWidth = gdk_pixbuf_get_width(picture.get());
+      const int naturalHeight = gdk_pixbuf_get_height(picture.get());
+      if (roomHeight >= kSmallestPicturePixels && roomWidth > 0 && naturalWidth > 0 && naturalHeight > 0) {
+        scale =
+            std::min(static_cast<double>(roomWidth) / naturalWidth, static_cast<double>(roomHeight) / naturalHeight);
+        pictureWidth = static_cast<int>(naturalWidth * scale);
+        pictureHeight = static_cast<int>(naturalHeight * scale);
+        if (pictureHeight < kSmallestPicturePixels) scale = 0.0;
+      }
+    }
+    const int blockHeight = scale > 0.0 ? pictureHeight + kMarginPixels + layoutHeight : layoutHeight;
+    const int top = (height - blockHeight) / 2;
+    if (scale > 0.0) {
+      cairo_save(cairo.get());
+      cairo_translate(cairo.get(), (width - pictureWidth) / 2, top);
+      cairo_rectangle(cairo.get(), 0, 0, pictureWidth, pictureHeight);
+      cairo_clip(cairo.get());
+      cairo_scale(cairo.get(), scale, scale);
+      gdk_cairo_set_source_pixbuf(cairo.get(), picture.get(), 0, 0);
+      cairo_pattern_set_filter(cairo_get_source(cairo.get()), CAIRO_FILTER_GOOD);
+      cairo_paint(cairo.get());
+      cairo_restore(cairo.get());
+    }
     cairo_set_source_rgb(cairo.get(), 1.0, 1.0, 1.0);
-    cairo_move_to(cairo.get(), (width - textWidth) / 2, (height - layoutHeight) / 2);
+    cairo_move_to(cairo.get(), (width - textWidth) / 2, top + blockHeight - layoutHeight);
     pango_cairo_show_layout(cairo.get(), layout.get());
   }
   // On the screen before anything drawn after it.
