@@ -516,8 +516,11 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       if (phase == OpenPhase::Opening && status_.Phase == OpenPhase::Playing && !HasVideo()) {
         RepaintVideoWindow();
         // MPlayer draws a cover's one picture as it starts to play, maybe after this: the view is drawn
-        // again once it has.
-        if (IsAttachedPicture(status_.VideoInfo)) redraw_after_ = g_get_monotonic_time() + kCoverDrawnMicroseconds;
+        // again once it has. Its video is turned off, or it would tell no time of the file.
+        if (IsAttachedPicture(status_.VideoInfo)) {
+          redraw_after_ = g_get_monotonic_time() + kCoverDrawnMicroseconds;
+          WriteToPlayer(kVideoOffCommand);
+        }
       }
       streamsChanged = walk.StreamsChanged;
       streamAnswers = walk.StreamAnswers;

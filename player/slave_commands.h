@@ -57,6 +57,9 @@ inline constexpr std::string_view kScreenshotCommand = "screenshot 0";
 // window's size. ("pausing_keep_force seek 0 0" resumes playback instead, and "frame_step" draws
 // nothing either.)
 inline constexpr std::string_view kRedrawCommand = "pausing_keep seek 0 0";
+// Turns off the video stream of a file that plays on: for a cover attached to a sound file, whose one
+// frame has no time, MPlayer 1.5 answers every time query with -9223372036854775808 until then.
+inline constexpr std::string_view kVideoOffCommand = "pausing_keep set_property switch_video -2";
 inline constexpr std::string_view kQuitCommand = "quit";
 inline constexpr std::string_view kTimeQuery = "get_time_pos";
 inline constexpr std::string_view kVolumeQuery = "get_property volume";

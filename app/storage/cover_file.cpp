@@ -25,8 +25,8 @@ std::optional<std::string> ReadEmbeddedCover(const std::string& path) {
     bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, fileSize - offset)));
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t got = pread(file.Get(), bytes.data() + done, bytes.size() - done,
-                                static_cast<off_t>(offset + done));
+      const ssize_t got =
+          pread(file.Get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       done += static_cast<std::size_t>(got);

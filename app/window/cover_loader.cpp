@@ -30,8 +30,8 @@ void SizePrepared(GdkPixbufLoader* loader, gint width, gint height, gpointer dat
     gdk_pixbuf_loader_set_size(loader, 0, 0);
     return;
   }
-  const double scale = std::min({1.0, static_cast<double>(kCoverShownPixels) / width,
-                                 static_cast<double>(kCoverShownPixels) / height});
+  const double scale =
+      std::min({1.0, static_cast<double>(kCoverShownPixels) / width, static_cast<double>(kCoverShownPixels) / height});
   if (scale < 1.0)
     gdk_pixbuf_loader_set_size(loader, std::max(1, static_cast<int>(width * scale)),
                                std::max(1, static_cast<int>(height * scale)));
@@ -55,8 +55,8 @@ void ReadAndDecode(GTask* task, gpointer /*source*/, gpointer data, GCancellable
 void Finished(GObject* /*source*/, GAsyncResult* result, gpointer /*data*/) {
   GTask* task = G_TASK(result);
   // A cancelled task answers with an error and no picture: its loader moved on or is gone.
-  const player::ViewPicture picture = player::AdoptViewPicture(
-      static_cast<GdkPixbuf*>(g_task_propagate_pointer(task, nullptr)));
+  const player::ViewPicture picture =
+      player::AdoptViewPicture(static_cast<GdkPixbuf*>(g_task_propagate_pointer(task, nullptr)));
   if (!picture) return;
   const auto* job = static_cast<const LoadJob*>(g_task_get_task_data(task));
   try {
@@ -76,8 +76,8 @@ player::ViewPicture DecodeCover(const std::string& bytes) {
   bool written = true;
   for (std::size_t at = 0; at < bytes.size() && written && !size.refused; at += kDecodeChunkBytes) {
     const std::size_t length = std::min(kDecodeChunkBytes, bytes.size() - at);
-    written = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data() + at), length,
-                                      nullptr);
+    written =
+        gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data() + at), length, nullptr);
   }
   // Closed in every case: a loader must be, before it goes.
   const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr);

@@ -137,6 +137,13 @@ foreach(test IN ITEMS TheWindowFillsTheScreenWithoutBarsAndComesBackAsItWas:gtk
 endforeach()
 # --- End of main window. ---
 
+# --- The cover of a sound file: found in its tags, read from disk, decoded, handed back. ---
+add_executable(embedded_cover_test ${CMAKE_CURRENT_LIST_DIR}/embedded_cover_test.cpp)
+target_link_libraries(embedded_cover_test PRIVATE vidmora_app_window GTest::gtest_main)
+target_compile_definitions(embedded_cover_test PRIVATE VIDMORA_CLIPS="${VIDMORA_CLIPS}")
+add_dependencies(embedded_cover_test vidmora_test_clips)
+vidmora_gtests(embedded_cover_test LABEL unit)
+
 # --- Subtitle files made UTF-8 for MPlayer: the text, and the copy on disk. ---
 add_executable(subtitle_copy_test ${CMAKE_CURRENT_LIST_DIR}/subtitle_copy_test.cpp)
 target_link_libraries(subtitle_copy_test PRIVATE vidmora_app_storage vidmora_test_base GTest::gtest_main)

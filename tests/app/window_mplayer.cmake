@@ -14,4 +14,5 @@ vidmora_gtests(window_mplayer_test LABEL mplayer FILTER "-PausedPicture.*:BlackB
 vidmora_gtests_on_own_display(window_mplayer_test LABEL mplayer TESTS
   PausedPicture.IsDrawnAgainAtEveryNewSizeWithBlackBesideIt
   BlackBands.AreBlackAfterEveryChangeOfTheView
-  SoundOnlyView.ShowsItsTagsOrItsNameAndNothingOfThePictureBefore)
+  SoundOnlyView.ShowsItsTagsOrItsNameAndNothingOfThePictureBefore
+  SoundOnlyView.ShowsTheCoverAboveTheTagsAndKeepsItThere)

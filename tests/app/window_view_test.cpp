@@ -272,6 +272,46 @@ class SoundOnlyView : public ViewTest {
     return testing::AssertionSuccess();
   }
 
+  // Whether the view shows a picture above text, the two centred: coloured pixels in a box in the
+  // middle of the view's width that leaves room below it, and only grey ones (the text) under that box.
+  // MPlayer's own drawing of a cover fills the view's height, and has no text under it.
+  testing::AssertionResult ShowsCoverAboveCaption() const {
+    const Pixels seen = View();
+    const int width = Control->Width(), height = Control->Height();
+    if (seen.Width != width || seen.Height != height)
+      return testing::AssertionFailure() << "read " << seen.Width << "x" << seen.Height;
+    Box picture{width, height, -1, -1};
+    int coloured = 0;
+    const auto isColoured = [](std::uint32_t rgb) {
+      return (rgb >> 16) != (rgb & 0xff) || ((rgb >> 8) & 0xff) != (rgb & 0xff);
+    };
+    for (int y = 0; y < seen.Height; ++y)
+      for (int x = 0; x < seen.Width; ++x)
+        if (isColoured(seen.At(x, y))) {
+          ++coloured;
+          picture = {std::min(picture.Left, x), std::min(picture.Top, y), std::max(picture.Right, x),
+                     std::max(picture.Bottom, y)};
+        }
+    int textBelow = 0;
+    for (int y = picture.Bottom + 1; y < seen.Height; ++y)
+      for (int x = 0; x < seen.Width; ++x) textBelow += seen.At(x, y) != 0;
+    if (coloured < 400 || std::abs(picture.Left + picture.Right - (width - 1)) > 4 || textBelow < 50 ||
+        picture.Bottom > height - 24)
+      return testing::AssertionFailure() << coloured << " pixels coloured at " << picture << ", " << textBelow
+                                         << " pixels lit under them, in " << width << "x" << height;
+    return testing::AssertionSuccess();
+  }
+
+  // Waits for the view to show its cover above its caption at its present size.
+  testing::AssertionResult WaitForCover() {
+    const int width = Control->Width(), height = Control->Height();
+    if (!WaitUntil([&] { return surfacetest::SurfaceShown(*Control, width, height); }))
+      return testing::AssertionFailure() << "the view was not shown at " << width << "x" << height;
+    testing::AssertionResult shown = testing::AssertionFailure();
+    WaitUntil([&] { return static_cast<bool>(shown = ShowsCoverAboveCaption()); });
+    return shown;
+  }
+
   // Waits for the view to show text alone at its present size; `bounds` gets where the text lies.
   testing::AssertionResult WaitForCaption(Box& bounds) {
     const int width = Control->Width(), height = Control->Height();
@@ -287,8 +327,7 @@ class SoundOnlyView : public ViewTest {
 
 // After a video, a tagged file without pictures shows its title and artist in the middle of a black
 // view, and nothing of the video's last picture; drawn again when the window changes size. A file
-// without tags shows its name, on one line; a file with a cover and the next video show their
-// pictures as ever, and no text.
+// without tags shows its name, on one line; the next video shows its picture as ever, and no text.
 TEST_F(SoundOnlyView, ShowsItsTagsOrItsNameAndNothingOfThePictureBefore) {
   ASSERT_NE(Open(VIDMORA_CLIPS "/clip90.avi"), 0);
   ASSERT_TRUE(WaitUntil([&] { return Plays == 1 && PictureBox(View()).Height() >= 196; }));
@@ -314,15 +353,8 @@ TEST_F(SoundOnlyView, ShowsItsTagsOrItsNameAndNothingOfThePictureBefore) {
   ASSERT_TRUE(WaitForCaption(name));
   EXPECT_LT(name.Height(), tags.Height()) << "one line of text, not two";
 
-  // A cover embedded in a sound file is a picture to MPlayer, which draws it itself (once, as it
-  // starts: player/README.md): no text goes over it.
-  ASSERT_NE(Open(VIDMORA_CLIPS "/cover.flac"), 0);
-  ASSERT_TRUE(WaitUntil([&] { return Plays == 4; }));
-  EXPECT_TRUE(Control->HasVideo());
-  EXPECT_EQ(Control->ViewCaption(), "");
-
   ASSERT_NE(Open(VIDMORA_CLIPS "/clip90.avi"), 0);
-  ASSERT_TRUE(WaitUntil([&] { return Plays == 5; }));
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 4; }));
   EXPECT_EQ(Control->ViewCaption(), "");
   const Box picture = FittedPicture(Control->Width(), Control->Height(), 4, 3);
   Pixels seen;
@@ -332,6 +364,37 @@ TEST_F(SoundOnlyView, ShowsItsTagsOrItsNameAndNothingOfThePictureBefore) {
   })) << "picture at "
       << PictureBox(seen) << " instead of " << picture << ", " << LitOutside(seen, picture, 3)
       << " pixels lit around it";
+  EXPECT_FALSE(Form->FailureBar->Visible()) << "a file was told as failed";
+  EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+// The cover a sound file carries shows above its tags: MPlayer's own one drawing of it (a FLAC file's
+// cover is a video of one frame to MPlayer) is painted over once it is made, and the cover is drawn
+// again at each new size and after a seek, whatever MPlayer draws then. MPlayer shows nothing of an
+// MP3 file's cover: the program's view shows it all the same.
+TEST_F(SoundOnlyView, ShowsTheCoverAboveTheTagsAndKeepsItThere) {
+  ASSERT_NE(Open(VIDMORA_CLIPS "/cover.flac"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 1; }));
+  EXPECT_FALSE(Control->HasVideo()) << "a cover is no video";
+  EXPECT_EQ(Control->ViewCaption(), "Chanson d'été\nZoë & Co");
+  // By a second into the file MPlayer has drawn its one picture.
+  ASSERT_TRUE(WaitUntil([&] { return Control->Position() > 1.0f; }));
+  EXPECT_TRUE(WaitForCover());
+  for (const auto& [width, height] : {std::pair{900, 500}, std::pair{600, 300}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    const int viewWidth = Control->Width();
+    ResizeWindow(width, height);
+    ASSERT_TRUE(WaitUntil([&] { return Control->Width() != viewWidth; }));
+    EXPECT_TRUE(WaitForCover());
+  }
+  Control->SetPosition(12.0f);
+  ASSERT_TRUE(WaitUntil([&] { return Control->Position() > 13.0f; }));
+  EXPECT_TRUE(WaitForCover()) << "after a seek";
+
+  ASSERT_NE(Open(VIDMORA_CLIPS "/cover.mp3"), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Plays == 2; }));
+  EXPECT_EQ(Control->ViewCaption(), "cover.mp3");
+  EXPECT_TRUE(WaitForCover());
   EXPECT_FALSE(Form->FailureBar->Visible()) << "a file was told as failed";
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }

@@ -18,7 +18,9 @@
 #   tagged.flac 20 s of a 440 Hz tone, no picture, with the title "Chanson d'été" and the artist
 #              "Zoë & Co".
 #   tone.mp3   20 s of a 440 Hz tone, no picture, no tags.
-#   cover.flac tagged.flac with a 120x120 cover picture embedded in it.
+#   cover.png  a 120x120 picture; cover.flac is tagged.flac with it embedded as its cover,
+#   cover.mp3  tone.mp3 with it in an ID3v2.3 tag, and cover.m4a 4 s of AAC
+#              with it.
 #   tracks.mkv 8 s, 160x120 at 10 fps, MPEG-4 with a keyframe every second, two Vorbis tracks (440 Hz
 #              "fra" "Dialogues", 880 Hz "eng" "Commentary") and two subtitle tracks ("fre" "Français",
 #              "eng" "English"); the French one is the default.
@@ -108,11 +110,22 @@ mv -f "$tmp" "$out/tone.mp3"
 
 cover="$out/cover.part.png"
 "$ffmpeg" -nostdin -hide_banner -loglevel error -y -f lavfi -i testsrc=size=120x120:rate=1 -frames:v 1 "$cover"
+mv -f "$cover" "$out/cover.png"
+cover="$out/cover.png"
+# The picture is copied as it is into each file: the tests find its very bytes there.
 tmp="$out/cover.part.flac"
 "$ffmpeg" -nostdin -hide_banner -loglevel error -y -i "$out/tagged.flac" -i "$cover" \
-  -map 0 -map 1 -c:a copy -c:v png -disposition:v attached_pic "$tmp"
-rm -f "$cover"
+  -map 0 -map 1 -c:a copy -c:v copy -disposition:v attached_pic "$tmp"
 mv -f "$tmp" "$out/cover.flac"
+tmp="$out/cover.part.mp3"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y -i "$out/tone.mp3" -i "$cover" \
+  -map 0 -map 1 -c:a copy -c:v copy -disposition:v attached_pic -id3v2_version 3 "$tmp"
+mv -f "$tmp" "$out/cover.mp3"
+tmp="$out/cover.part.m4a"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y \
+  -f lavfi -i sine=frequency=440:duration=4:sample_rate=22050 -i "$cover" \
+  -map 0 -map 1 -c:a aac -b:a 32k -c:v copy -disposition:v attached_pic "$tmp"
+mv -f "$tmp" "$out/cover.m4a"
 
 # Texts that ffmpeg reads (subtitles, chapters) are written into a folder of their own: MPlayer would
 # take any file beside a clip whose name holds the clip's name for a subtitle file.
