@@ -587,31 +587,8 @@ TEST_F(PictureMenuTest, ARightClickTheMenuKeyAndShiftF10OpenItWhicheverControlHa
 
 // ---- The keys window ----
 
-struct Line {
-  std::string First, Second;
-  bool Title;
-  bool operator==(const Line&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Line& l) {
-  return out << (l.Title ? "[" : "{") << l.First << " | " << l.Second << (l.Title ? "]" : "}");
-}
-
-std::vector<Line> ListLines(GtkWidget* view) {
-  std::vector<Line> lines;
-  GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(view));
-  GtkTreeIter it;
-  for (gboolean more = gtk_tree_model_get_iter_first(model, &it); more; more = gtk_tree_model_iter_next(model, &it)) {
-    gchar* first = nullptr;
-    gchar* second = nullptr;
-    gint weight = 0;
-    gtk_tree_model_get(model, &it, 0, &first, 1, &second, 2, &weight, -1);
-    lines.push_back({first, second, weight == PANGO_WEIGHT_BOLD});
-    g_free(first);
-    g_free(second);
-  }
-  return lines;
-}
+using Line = testsupport::ListLine;
+using testsupport::ListLines;
 
 TEST_F(PictureMenuTest, TheKeysWindowListsEveryRowGroupedAsTheMenuFromF1AndFromTheMenu) {
   // Every row under its group's title, with every key GTK writes for it: "9, /" for 9, / and keypad /.

@@ -184,4 +184,24 @@ unsigned long XRequestsFor(const std::function<void()>& change) {
   return XNextRequest(XDisplay()) - before;
 }
 
+std::ostream& operator<<(std::ostream& out, const ListLine& line) {
+  return out << (line.Bold ? "[" : "{") << line.First << " | " << line.Second << (line.Bold ? "]" : "}");
+}
+
+std::vector<ListLine> ListLines(GtkWidget* view) {
+  std::vector<ListLine> lines;
+  GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(view));
+  GtkTreeIter it;
+  for (gboolean more = gtk_tree_model_get_iter_first(model, &it); more; more = gtk_tree_model_iter_next(model, &it)) {
+    gchar* first = nullptr;
+    gchar* second = nullptr;
+    gint weight = 0;
+    gtk_tree_model_get(model, &it, 0, &first, 1, &second, 2, &weight, -1);
+    lines.push_back({first ? first : "", second ? second : "", weight == PANGO_WEIGHT_BOLD});
+    g_free(first);
+    g_free(second);
+  }
+  return lines;
+}
+
 }  // namespace testsupport

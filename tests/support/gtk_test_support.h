@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 // The helpers that need no GTK, included here so that GTK tests find everything in one place.
@@ -30,6 +32,18 @@ std::uint32_t ColorRgb(const GdkColor& color);
 // Reads what the X server shows in a window (any client's), or in a drawable of ours.
 Pixels GrabWindow(std::uint64_t xid);
 Pixels GrabDrawable(GdkDrawable* drawable);
+
+// A line of a list of two texts (a GtkTreeView over a model of two strings and a Pango weight, as the
+// program's list windows make them); bold lines are the titles of sections.
+struct ListLine {
+  std::string First, Second;
+  bool Bold = false;
+  bool operator==(const ListLine&) const = default;
+};
+// Written "[first | second]" for a title, "{first | second}" for any other line.
+std::ostream& operator<<(std::ostream& out, const ListLine& line);
+// The lines of `view`'s model, in order.
+std::vector<ListLine> ListLines(GtkWidget* view);
 
 // A key pressed and released in a top-level window, handed to GTK as the X server's events are (GTK
 // passes them on to the focused widget unless a handler of the window takes them). The release goes

@@ -17,27 +17,8 @@ namespace {
 using testsupport::PressKey;
 using testsupport::WaitUntil;
 
-struct Line {
-  std::string First, Second;
-  bool Bold;
-  bool operator==(const Line&) const = default;
-};
-
-std::vector<Line> Lines(GtkWidget* view) {
-  std::vector<Line> lines;
-  GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(view));
-  GtkTreeIter it;
-  for (gboolean more = gtk_tree_model_get_iter_first(model, &it); more; more = gtk_tree_model_iter_next(model, &it)) {
-    gchar* first = nullptr;
-    gchar* second = nullptr;
-    gint weight = 0;
-    gtk_tree_model_get(model, &it, 0, &first, 1, &second, 2, &weight, -1);
-    lines.push_back({first, second, weight == PANGO_WEIGHT_BOLD});
-    g_free(first);
-    g_free(second);
-  }
-  return lines;
-}
+using Line = testsupport::ListLine;
+using testsupport::ListLines;
 
 TEST(ListWindow, ShowsEachSectionUnderItsTitleOverItsParentAndClosesWithEscapeOrCtrlW) {
   Owned<TForm> form = MakeComponent<TForm>();
@@ -53,11 +34,11 @@ TEST(ListWindow, ShowsEachSectionUnderItsTitleOverItsParentAndClosesWithEscapeOr
     ASSERT_TRUE(list.IsOpen());
     EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(list.Window())), GTK_WINDOW(form->Handle()));
     EXPECT_FALSE(gtk_window_get_modal(GTK_WINDOW(list.Window())));
-    EXPECT_EQ(Lines(list.ListView()), (std::vector<Line>{{"Fichier", "", true},
-                                                         {"Ctrl+O", "Ouvrir un fichier…", false},
-                                                         {"Lecture", "", true},
-                                                         {"Space", "Lecture/Pause", false},
-                                                         {"Left", "Reculer de 1 s", false}}));
+    EXPECT_EQ(ListLines(list.ListView()), (std::vector<Line>{{"Fichier", "", true},
+                                                             {"Ctrl+O", "Ouvrir un fichier…", false},
+                                                             {"Lecture", "", true},
+                                                             {"Space", "Lecture/Pause", false},
+                                                             {"Left", "Reculer de 1 s", false}}));
     // Opened again, the same window comes to the front.
     GtkWidget* window = list.Window();
     list.Open(form->Handle(), sections);
