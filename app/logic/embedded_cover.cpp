@@ -245,6 +245,124 @@ void FindMp4Cover(const ReadBytes& read, PictureChoice& choice, int& walked) {
   if (picture.size() == length) choice.Offer(kFrontCover, picture);
 }
 
+std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+// The bytes of base64 `text`; none when it holds anything else or ends early.
+std::optional<std::string> Base64Decoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() / 4 * 3);
+  std::uint32_t bits = 0;
+  int count = 0;
+  std::size_t padding = 0;
+  for (const char c : text) {
+    int value = -1;
+    if (c >= 'A' && c <= 'Z')
+      value = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      value = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      value = c - '0' + 52;
+    else if (c == '+')
+      value = 62;
+    else if (c == '/')
+      value = 63;
+    else if (c == '=') {
+      ++padding;
+      continue;
+    }
+    if (value < 0 || padding > 0) return std::nullopt;
+    bits = (bits << 6) | static_cast<std::uint32_t>(value);
+    if (++count == 4) {
+      out += static_cast<char>((bits >> 16) & 0xFF);
+      out += static_cast<char>((bits >> 8) & 0xFF);
+      out += static_cast<char>(bits & 0xFF);
+      bits = 0;
+      count = 0;
+    }
+  }
+  if (count == 1 || padding > 2) return std::nullopt;
+  if (count == 2) out += static_cast<char>((bits >> 4) & 0xFF);
+  if (count == 3) {
+    out += static_cast<char>((bits >> 10) & 0xFF);
+    out += static_cast<char>((bits >> 2) & 0xFF);
+  }
+  return out;
+}
+
+// The second packet of the Ogg file's first stream (the comment header of Vorbis and Opus), up to
+// kMaxTagBytes; none when the pages do not hold together before it ends.
+std::optional<std::string> SecondOggPacket(const ReadBytes& read, int& walked) {
+  std::uint64_t at = 0;
+  std::optional<std::string> serial;
+  std::string packet;
+  int packets = 0;
+  while (walked++ < kMaxBoxesWalked) {
+    const std::string header = read(at, 27);
+    if (header.size() < 27 || !header.starts_with("OggS")) return std::nullopt;
+    if (!serial) serial = header.substr(14, 4);
+    const auto segments = static_cast<unsigned char>(header[26]);
+    const std::string table = read(at + 27, segments);
+    if (table.size() < segments) return std::nullopt;
+    std::uint64_t data = at + 27 + segments;
+    const bool ours = header.substr(14, 4) == *serial;
+    for (const char lacing : table) {
+      const auto length = static_cast<unsigned char>(lacing);
+      if (ours && packets == 1) {
+        if (packet.size() + length > kMaxTagBytes) return std::nullopt;
+        const std::string bytes = read(data, length);
+        if (bytes.size() < length) return std::nullopt;
+        packet += bytes;
+      }
+      data += length;
+      if (ours && length < 255 && ++packets == 2) return packet;
+    }
+    at = data;
+  }
+  return std::nullopt;
+}
+
+// The METADATA_BLOCK_PICTURE comments of an Ogg Vorbis or Opus file: base64 FLAC PICTURE blocks.
+void FindOggPictures(const ReadBytes& read, PictureChoice& choice, int& walked) {
+  if (read(0, 4) != "OggS") return;
+  const std::optional<std::string> packet = SecondOggPacket(read, walked);
+  if (!packet) return;
+  std::string_view comments(*packet);
+  if (comments.starts_with("\x03vorbis"))
+    comments.remove_prefix(7);
+  else if (comments.starts_with("OpusTags"))
+    comments.remove_prefix(8);
+  else
+    return;
+  auto take = [&](std::string_view& rest) -> std::optional<std::string_view> {
+    if (rest.size() < 4) return std::nullopt;
+    const std::uint32_t length = LittleEndian32(rest, 0);
+    if (rest.size() - 4 < length) return std::nullopt;
+    const std::string_view text = rest.substr(4, length);
+    rest.remove_prefix(4 + std::size_t{length});
+    return text;
+  };
+  if (!take(comments) || comments.size() < 4) return;  // the vendor's name
+  std::uint32_t count = LittleEndian32(comments, 0);
+  comments.remove_prefix(4);
+  constexpr std::string_view kPictureKey = "METADATA_BLOCK_PICTURE=";
+  while (count-- > 0 && walked++ < kMaxBoxesWalked) {
+    const std::optional<std::string_view> comment = take(comments);
+    if (!comment) return;
+    if (comment->size() <= kPictureKey.size()) continue;
+    bool matches = true;
+    for (std::size_t i = 0; i < kPictureKey.size() && matches; ++i)
+      matches = (((*comment)[i] >= 'a' && (*comment)[i] <= 'z') ? (*comment)[i] - 32 : (*comment)[i]) == kPictureKey[i];
+    if (!matches) continue;
+    if (const std::optional<std::string> block = Base64Decoded(comment->substr(kPictureKey.size())))
+      OfferFlacPicture(*block, choice);
+    if (choice.HasFront()) return;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> FindEmbeddedCover(const ReadBytes& read) {
@@ -265,6 +383,7 @@ std::optional<std::string> FindEmbeddedCover(const ReadBytes& read) {
   }
   if (!choice.HasFront()) FindFlacPictures(read, afterTag, choice, walked);
   if (!choice.HasFront() && afterTag == 0) FindMp4Cover(read, choice, walked);
+  if (!choice.HasFront() && afterTag == 0) FindOggPictures(read, choice, walked);
   return choice.Take();
 }
 

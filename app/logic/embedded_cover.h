@@ -27,7 +27,8 @@ using ReadBytes = std::function<std::string(std::uint64_t offset, std::size_t le
 // The bytes of the picture (PNG, JPEG, ... as the file stores it, for an image decoder to tell) that the
 // file's tags give as its front cover, else the first picture they carry; none for a file that carries
 // none or whose tags do not hold together. Read from an ID3v2 tag at the file's start (MP3, and ahead
-// of other formats), the PICTURE blocks of FLAC, and the "covr" item of an MP4 file's metadata.
+// of other formats), the PICTURE blocks of FLAC, the "covr" item of an MP4 file's metadata, and the
+// METADATA_BLOCK_PICTURE comments of Ogg Vorbis and Opus.
 std::optional<std::string> FindEmbeddedCover(const ReadBytes& read);
 
 }  // namespace app

@@ -100,6 +100,57 @@ std::string Mp4(const std::string& data, bool fullMeta = true, bool moovLast = f
   return moovLast ? ftyp + mdat + moov : ftyp + moov + mdat;
 }
 
+std::string Le32(std::uint32_t value) {
+  std::string out;
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  return out;
+}
+
+std::string Base64(const std::string& bytes) {
+  static const char* const kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t bits = std::uint32_t{static_cast<unsigned char>(bytes[i])} << 16;
+    if (i + 1 < bytes.size()) bits |= std::uint32_t{static_cast<unsigned char>(bytes[i + 1])} << 8;
+    if (i + 2 < bytes.size()) bits |= static_cast<unsigned char>(bytes[i + 2]);
+    out += kLetters[(bits >> 18) & 63];
+    out += kLetters[(bits >> 12) & 63];
+    out += i + 1 < bytes.size() ? kLetters[(bits >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kLetters[bits & 63] : '=';
+  }
+  return out;
+}
+
+// Ogg pages of stream `serial` carrying `packets`, at most `segmentsPerPage` lacing values a page (a
+// packet longer than a page goes on in the next one).
+std::string OggPages(const std::vector<std::string>& packets, std::size_t segmentsPerPage = 255,
+                     const std::string& serial = "SER1") {
+  std::vector<std::pair<unsigned char, std::string>> segments;
+  for (const std::string& packet : packets) {
+    std::size_t at = 0;
+    for (; packet.size() - at >= 255; at += 255) segments.emplace_back(255, packet.substr(at, 255));
+    segments.emplace_back(static_cast<unsigned char>(packet.size() - at), packet.substr(at));
+  }
+  std::string out;
+  for (std::size_t first = 0; first < segments.size(); first += segmentsPerPage) {
+    std::string lacing, data;
+    for (std::size_t i = first; i < std::min(segments.size(), first + segmentsPerPage); ++i) {
+      lacing += static_cast<char>(segments[i].first);
+      data += segments[i].second;
+    }
+    out += "OggS\0\0"s + std::string(8, '\0') + serial + std::string(8, '\0') + static_cast<char>(lacing.size()) +
+           lacing + data;
+  }
+  return out;
+}
+
+// An Opus file whose comments are `comments`.
+std::string Opus(const std::vector<std::string>& comments, std::size_t segmentsPerPage = 255) {
+  std::string tags = "OpusTags" + Le32(6) + "vendor" + Le32(static_cast<std::uint32_t>(comments.size()));
+  for (const std::string& comment : comments) tags += Le32(static_cast<std::uint32_t>(comment.size())) + comment;
+  return OggPages({"OpusHead\x01\x02"s + std::string(17, '\0'), tags, "audio packet"}, segmentsPerPage);
+}
+
 std::optional<std::string> CoverOf(const std::string& file) {
   return app::FindEmbeddedCover([&](std::uint64_t offset, std::size_t length) {
     return offset >= file.size() ? std::string() : file.substr(static_cast<std::size_t>(offset), length);
@@ -164,6 +215,16 @@ std::vector<CoverCase> Cases() {
                Box("udta", Box("meta", std::string(4, '\0') +
                                            Box("ilst", Box("covr", Box("data", Be(13, 4) + Be(0, 4) + kPicture)))))),
        kPicture},
+      {"Opus, the picture comment", Opus({"TITLE=Titre", "METADATA_BLOCK_PICTURE=" + Base64(FlacPicture(3, kPicture))}),
+       kPicture},
+      {"Vorbis, the comment's name in small letters, over pages",
+       OggPages(
+           {"\x01vorbis"s + std::string(23, '\0'),
+            "\x03vorbis"s + Le32(0) + Le32(1) +
+                Le32(static_cast<std::uint32_t>(23 + Base64(FlacPicture(3, kPicture + std::string(600, 'x'))).size())) +
+                "metadata_block_picture=" + Base64(FlacPicture(3, kPicture + std::string(600, 'x')))},
+           1),
+       kPicture + std::string(600, 'x')},
       // What no tag holds together.
       {"empty", "", std::nullopt},
       {"a video file", "RIFF\x10\0\0\0AVI LIST"s, std::nullopt},
@@ -182,6 +243,10 @@ std::vector<CoverCase> Cases() {
       {"FLAC, a MIME type longer than its block",
        "fLaC"s + FlacBlock(6, Be(3, 4) + Be(0xFFFFFFF0u, 4) + kPicture, true), std::nullopt},
       {"FLAC, a block longer than the file", "fLaC"s + "\x86\xFF\xFF\xFF"s + kPicture, std::nullopt},
+      {"Opus, a picture that is no base64", Opus({"METADATA_BLOCK_PICTURE=" + Base64(FlacPicture(3, kPicture)) + "*"}),
+       std::nullopt},
+      {"Opus, the comments cut short",
+       Opus({"METADATA_BLOCK_PICTURE=" + Base64(FlacPicture(3, kPicture))}).substr(0, 80), std::nullopt},
       {"MP4, a box smaller than its header", Box("ftyp", "M4A "s) + Be(4, 4) + "moov" + kPicture, std::nullopt},
       {"MP4, a box larger than its parent", Box("ftyp", "M4A "s) + Box("moov", Be(0x7FFFFFFF, 4) + "udta" + kPicture),
        std::nullopt},
@@ -236,13 +301,13 @@ std::string FileBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The clips ffmpeg made carry cover.png as it is: FLAC's PICTURE block, MP3's ID3v2.3 APIC frame and
-// MP4's covr item. Files without a cover, a folder and a named pipe give none, and the pipe is not
-// waited on.
+// The clips ffmpeg made carry cover.png as it is: FLAC's PICTURE block, MP3's ID3v2.3 APIC frame,
+// MP4's covr item and Opus's picture comment. Files without a cover, a folder and a named pipe give none, and the pipe
+// is not waited on.
 TEST(CoverFile, ReadsTheCoverOfTheClipsFfmpegMade) {
   const std::string picture = FileBytes(VIDMORA_CLIPS "/cover.png");
   ASSERT_GT(picture.size(), 100u);
-  for (const char* name : {"cover.flac", "cover.mp3", "cover.m4a"}) {
+  for (const char* name : {"cover.flac", "cover.mp3", "cover.m4a", "cover.opus"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(app::ReadEmbeddedCover(VIDMORA_CLIPS "/"s + name), picture);
   }

@@ -19,8 +19,8 @@
 #              "Zoë & Co".
 #   tone.mp3   20 s of a 440 Hz tone, no picture, no tags.
 #   cover.png  a 120x120 picture; cover.flac is tagged.flac with it embedded as its cover,
-#   cover.mp3  tone.mp3 with it in an ID3v2.3 tag, and cover.m4a 4 s of AAC
-#              with it.
+#   cover.mp3  tone.mp3 with it in an ID3v2.3 tag, cover.m4a 4 s of AAC and cover.opus 4 s of Opus,
+#              each with it.
 #   tracks.mkv 8 s, 160x120 at 10 fps, MPEG-4 with a keyframe every second, two Vorbis tracks (440 Hz
 #              "fra" "Dialogues", 880 Hz "eng" "Commentary") and two subtitle tracks ("fre" "Français",
 #              "eng" "English"); the French one is the default.
@@ -126,6 +126,20 @@ tmp="$out/cover.part.m4a"
   -f lavfi -i sine=frequency=440:duration=4:sample_rate=22050 -i "$cover" \
   -map 0 -map 1 -c:a aac -b:a 32k -c:v copy -disposition:v attached_pic "$tmp"
 mv -f "$tmp" "$out/cover.m4a"
+# Ogg carries its cover as a comment: a FLAC PICTURE block (front cover, image/png, 120x120, 24 bits) in
+# base64, which ffmpeg writes as it is given.
+length=$(stat -c %s "$cover")
+picture=$({
+  printf '\x00\x00\x00\x03\x00\x00\x00\x09image/png\x00\x00\x00\x00'
+  printf '\x00\x00\x00\x78\x00\x00\x00\x78\x00\x00\x00\x18\x00\x00\x00\x00'
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((length >> 24 & 255)) $((length >> 16 & 255)) \
+    $((length >> 8 & 255)) $((length & 255)))"
+  cat "$cover"
+} | base64 -w0)
+tmp="$out/cover.part.opus"
+"$ffmpeg" -nostdin -hide_banner -loglevel error -y -f lavfi -i sine=frequency=440:duration=4:sample_rate=48000 \
+  -c:a libopus -b:a 24k -metadata:s:a:0 METADATA_BLOCK_PICTURE="$picture" "$tmp"
+mv -f "$tmp" "$out/cover.opus"
 
 # Texts that ffmpeg reads (subtitles, chapters) are written into a folder of their own: MPlayer would
 # take any file beside a clip whose name holds the clip's name for a subtitle file.

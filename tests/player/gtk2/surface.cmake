@@ -7,7 +7,7 @@ add_custom_command(
          ${VIDMORA_CLIPS}/tagged6.mkv
          ${VIDMORA_CLIPS}/keys10.mp4 ${VIDMORA_CLIPS}/cut.mp4 ${VIDMORA_CLIPS}/clip43.avi ${VIDMORA_CLIPS}/clip169.avi
          ${VIDMORA_CLIPS}/clipportrait.avi ${VIDMORA_CLIPS}/tagged.flac ${VIDMORA_CLIPS}/tone.mp3
-         ${VIDMORA_CLIPS}/cover.png ${VIDMORA_CLIPS}/cover.flac ${VIDMORA_CLIPS}/cover.mp3 ${VIDMORA_CLIPS}/cover.m4a
+         ${VIDMORA_CLIPS}/cover.png ${VIDMORA_CLIPS}/cover.flac ${VIDMORA_CLIPS}/cover.mp3 ${VIDMORA_CLIPS}/cover.m4a ${VIDMORA_CLIPS}/cover.opus
          ${VIDMORA_CLIPS}/tracks.mkv ${VIDMORA_CLIPS}/subbed.avi
          ${VIDMORA_CLIPS}/subbed.srt ${VIDMORA_CLIPS}/accents-latin1.srt ${VIDMORA_CLIPS}/accents-utf8.srt
          ${VIDMORA_CLIPS}/chapters3.mkv
