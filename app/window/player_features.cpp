@@ -85,8 +85,9 @@ void PlayerFeatures::TakeScreenshot() {
     notice_bar_->ShowMessage(NoScreenshotFolderMessage());
     return;
   }
-  // MPlayer says nothing when there is no picture to take: the window says it.
-  if (started_ && !streams_.Video) {
+  // MPlayer says nothing when there is no picture to take: the window says it. A sound file's cover
+  // is a video stream to MPlayer, which the player view turns off.
+  if (started_ && (!streams_.Video || !player.HasVideo())) {
     notice_bar_->ShowMessage("Pas de capture : « " + DisplayedFileName(player.Filename()) + " » n'a pas d'image.");
     return;
   }

@@ -248,6 +248,15 @@ TEST_F(PlayerFeaturesTest, ScreenshotGoesToThePicturesFolderAndIsNamedInTheWindo
   EXPECT_EQ(Features().NoticeBar()->Text(), "Pas de capture : « " + kSoundOnly + " » n'a pas d'image.");
   EXPECT_EQ(Features().NoticeBar()->Kind(), toolkit::TMessageKind::Error);
   player_->Stop();
+
+  // Nor has a sound file with a cover, which MPlayer names as a video stream and then draws no more.
+  Features().NoticeBar()->Dismiss();
+  const std::string cover = VIDMORA_CLIPS "/cover.flac";
+  Play(cover);
+  ASSERT_TRUE(WaitUntil([&] { return starts_ > starts + 1; }));
+  Press(*form_, GDK_s);
+  EXPECT_EQ(Features().NoticeBar()->Text(), "Pas de capture : « " + cover + " » n'a pas d'image.");
+  player_->Stop();
 }
 
 TEST_F(PlayerFeaturesTest, AScreenshotThatCannotBeWrittenIsToldInTheWindowNamingTheFolder) {
