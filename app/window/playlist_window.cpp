@@ -3,7 +3,8 @@
 #include <gdk/gdkkeysyms.h>
 
 #include <algorithm>
-#include <sstream>
+#include <charconv>
+#include <system_error>
 
 #include "app/logic/dropped_files.h"
 #include "app/logic/glib_memory.h"
@@ -54,11 +55,23 @@ std::string RowsText(const std::vector<std::size_t>& rows) {
   return text;
 }
 
+// Read with from_chars: a string stream would bring the C++ library's whole locale machinery into the
+// program (some 0.8 MiB of code, resident as the program runs).
 std::vector<std::size_t> RowsOfText(const std::string& text) {
   std::vector<std::size_t> rows;
-  std::istringstream words(text);
-  std::size_t row = 0;
-  while (words >> row) rows.push_back(row);
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  while (at < end) {
+    if (*at == ' ') {
+      ++at;
+      continue;
+    }
+    std::size_t row = 0;
+    const auto [next, error] = std::from_chars(at, end, row);
+    if (error != std::errc()) break;
+    rows.push_back(row);
+    at = next;
+  }
   return rows;
 }
 
