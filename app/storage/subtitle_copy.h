@@ -28,6 +28,9 @@ struct SubtitleCopy {
 // UTF-8 already, or it cannot be read (missing, too large, not a regular file), or the copy cannot be
 // written: the file is then given to MPlayer as it is, which says what it makes of it.
 std::optional<SubtitleCopy> MakeSubtitleCopy(const std::string& name, const std::string& parent);
+// As MakeSubtitleCopy, for a file MPlayer loaded by itself: copied only when its bytes hold more than
+// ASCII (letters MPlayer may show wrong); a plain ASCII file, which it shows right, gets none.
+std::optional<SubtitleCopy> MakeSubtitleCopyOfAccentedText(const std::string& name, const std::string& parent);
 // The folder under which copies are made: the user's runtime folder (GLib falls back to the cache).
 std::string SubtitleCopyParent();
 // Removes the copy and its folder.
