@@ -1,9 +1,10 @@
-// A subtitle file the user loads, made readable for MPlayer. Started without an option for it, MPlayer
-// shows the accented letters of a subtitle file wrong whether the file is UTF-8 or Latin-1, and reads a
-// file right as UTF-8 when its name ends in ".utf8" (player/README.md). So the file is read, made
-// UTF-8 when it is not (as Windows-1252, which Latin-1 French files fit, or as Latin-1 for the bytes
-// Windows-1252 leaves undefined) and written to a copy of that name in a folder of its own; MPlayer
-// loads the copy, which goes once MPlayer has answered. MPlayer's command line stays as it is.
+// A subtitle file the user loads, or one MPlayer found beside the media file, made readable for
+// MPlayer. Started without an option for it, MPlayer shows the accented letters of a subtitle file
+// wrong whether the file is UTF-8 or Latin-1, and reads a file right as UTF-8 when its name ends in
+// ".utf8" (player/README.md). So the file is read, made UTF-8 when it is not (as Windows-1252, which
+// Latin-1 French files fit, or as Latin-1 for the bytes Windows-1252 leaves undefined) and written to
+// a copy of that name in a folder of its own; MPlayer loads the copy, which goes once MPlayer has
+// answered. MPlayer's command line stays as it is.
 #pragma once
 
 #include <optional>

@@ -2,7 +2,8 @@
 // and through the menu on the picture: the next audio track, the subtitles (none, a track of the file
 // or a loaded subtitle file), shown or hidden, their delay, a chapter, one frame forward, a subtitle
 // file to load; the chapter starts are marked on the seek bar. Each says in the notice bar what it changed, or why it
-// changed nothing (nothing plays, the file has nothing to choose, MPlayer refused a file).
+// changed nothing (nothing plays, the file has nothing to choose, MPlayer refused a file). Subtitle files
+// MPlayer found by itself beside the file are shown through UTF-8 copies when they hold accented text.
 //
 // What is chosen now is what MPlayer last answered, asked once when the file begins to play and after
 // each change (the player view asks); a change made here counts at once, so that quick presses go on
