@@ -390,7 +390,7 @@ void TCustomMPlayerControl::SetSubtitleDelay(float seconds) {
   if (WriteToPlayer(SubtitleDelayCommand(seconds))) SendStreamQuery(StreamQuery::SubtitleDelay);
 }
 
-bool TCustomMPlayerControl::LoadSubtitleFile(const std::string& name) {
+bool TCustomMPlayerControl::LoadSubtitleFile(const std::string& name, bool show) {
   // A line end would end the command early and run the rest of the name as another command.
   if (name.find_first_of("\r\n") != std::string::npos)
     throw toolkit::Exception("The subtitle file name holds a line break, which MPlayer's input cannot carry");
@@ -399,7 +399,7 @@ bool TCustomMPlayerControl::LoadSubtitleFile(const std::string& name) {
   if (status_.Phase == OpenPhase::Playing && status_.VideoInfo.Width <= 0) return false;
   const std::optional<std::string> command = SubtitleLoadCommand(name);
   if (!command || !WriteToPlayer(*command)) return false;
-  SubtitleLoadSent(status_, name);
+  SubtitleLoadSent(status_, name, show);
   return true;
 }
 
@@ -525,8 +525,9 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
       streamsChanged = walk.StreamsChanged;
       streamAnswers = walk.StreamAnswers;
       loadedFiles = walk.LoadedSubtitleFiles;
-      // A file loaded for LoadSubtitleFile is shown (MPlayer only lists it): the latest one.
-      if (!loadedFiles.empty() && WriteToPlayer(SubtitleFileCommand(loadedFiles.back().Id))) QuerySubtitleChoice();
+      // A file loaded for LoadSubtitleFile is shown (MPlayer only lists it): the latest one asked to be.
+      if (const std::optional<std::int32_t> shown = TakeSubtitleFileToShow(status_, loadedFiles))
+        if (WriteToPlayer(SubtitleFileCommand(*shown))) QuerySubtitleChoice();
       if (OnFeedback && !output_lines_->Empty()) {
         OnFeedback(this, *output_lines_);
         if (gone()) return;
@@ -564,6 +565,7 @@ void TCustomMPlayerControl::PollTimerTick(TObject* /*Sender*/) {
     }
   }
 
+  if (!refusedFiles.empty()) SubtitleLoadsRefused(status_, refusedFiles);
   if (OnStreamsChange && streamsChanged) {
     OnStreamsChange(this);
     if (gone()) return;

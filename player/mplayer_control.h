@@ -126,12 +126,12 @@ class TCustomMPlayerControl : public toolkit::TWinControl {
   void SetSubtitleVisible(bool value);
   // Absolute, in seconds; positive shows the subtitles later.
   void SetSubtitleDelay(float seconds);
-  // Asks MPlayer to load a subtitle file and, once it has, to show it; OnSubtitleLoad tells whether it
-  // did (a file without video, which MPlayer ignores the load for, counts as refused). Throws
-  // toolkit::Exception for a name that holds a line feed or a carriage return, which cannot be written
-  // on MPlayer's input. False when nothing was sent: no player runs, the name is empty, or the file
-  // playing is known to have no video.
-  bool LoadSubtitleFile(const std::string& name);
+  // Asks MPlayer to load a subtitle file and, once it has, to show it (or, with `show` false, only to
+  // list it: MPlayer shows what it showed before); OnSubtitleLoad tells whether it did (a file without
+  // video, which MPlayer ignores the load for, counts as refused). Throws toolkit::Exception for a name
+  // that holds a line feed or a carriage return, which cannot be written on MPlayer's input. False when
+  // nothing was sent: no player runs, the name is empty, or the file playing is known to have no video.
+  bool LoadSubtitleFile(const std::string& name, bool show = true);
   // Moves to the start of chapter `index` (from 0) of Chapters(); Position reads that start at once, as
   // after SetPosition. A paused player stays paused.
   void SeekChapter(std::int32_t index);

@@ -30,6 +30,7 @@ void BeginOpen(PlaybackStatus& status, std::string_view name) {
   status.Choices = {};
   status.StreamQueriesUnanswered = {};
   status.PendingSubtitleLoads.clear();
+  status.UnshownSubtitleLoads.clear();
   status.StreamLinesOpen = true;
   status.OpeningSubtitleFiles.clear();
   status.LoadedSubtitleId.reset();
@@ -56,7 +57,29 @@ void StreamQuerySent(PlaybackStatus& status, StreamQuery query) {
   ++status.StreamQueriesUnanswered[static_cast<std::size_t>(query)];
 }
 
-void SubtitleLoadSent(PlaybackStatus& status, std::string_view name) { status.PendingSubtitleLoads.emplace_back(name); }
+void SubtitleLoadSent(PlaybackStatus& status, std::string_view name, bool show) {
+  status.PendingSubtitleLoads.emplace_back(name);
+  if (!show) status.UnshownSubtitleLoads.emplace_back(name);
+}
+
+std::optional<std::int32_t> TakeSubtitleFileToShow(PlaybackStatus& status, const std::vector<TSubtitleFile>& loaded) {
+  std::optional<std::int32_t> shown;
+  std::vector<std::string>& unshown = status.UnshownSubtitleLoads;
+  for (const TSubtitleFile& file : loaded) {
+    const auto listedOnly = std::find(unshown.begin(), unshown.end(), file.Filename);
+    if (listedOnly == unshown.end())
+      shown = file.Id;
+    else
+      unshown.erase(listedOnly);
+  }
+  return shown;
+}
+
+void SubtitleLoadsRefused(PlaybackStatus& status, const std::vector<std::string>& names) {
+  std::vector<std::string>& unshown = status.UnshownSubtitleLoads;
+  for (const std::string& name : names)
+    if (const auto at = std::find(unshown.begin(), unshown.end(), name); at != unshown.end()) unshown.erase(at);
+}
 
 namespace {
 

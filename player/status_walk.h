@@ -102,6 +102,8 @@ struct PlaybackStatus {
   std::array<std::uint32_t, kStreamQueryKinds> StreamQueriesUnanswered{};
   // The names given to "sub_load" that MPlayer has neither loaded nor refused yet, in order.
   std::vector<std::string> PendingSubtitleLoads;
+  // Those of them that are to be listed only, not shown once loaded.
+  std::vector<std::string> UnshownSubtitleLoads;
   // While the file opens: whether its track and chapter lines are still to come (MPlayer prints them
   // before the tags), and the subtitle files it loads, listed once its properties begin (at
   // "ID_FILENAME=", after all tags).
@@ -125,8 +127,13 @@ void PauseQuerySent(PlaybackStatus& status);
 // query: true when it counts, and then it is taken (volume 0, the query answered).
 bool TakeVolumeFailure(PlaybackStatus& status, bool playbackLoopReached);
 void StreamQuerySent(PlaybackStatus& status, StreamQuery query);
-// A "sub_load" of `name` was written to the running player.
-void SubtitleLoadSent(PlaybackStatus& status, std::string_view name);
+// A "sub_load" of `name` was written to the running player; `show`: the file is to be shown once loaded.
+void SubtitleLoadSent(PlaybackStatus& status, std::string_view name, bool show = true);
+// Of the files of pending loads that MPlayer loaded (in order), the id of the latest one that is to be
+// shown; none when each was to be listed only. Each is no longer to be listed only.
+std::optional<std::int32_t> TakeSubtitleFileToShow(PlaybackStatus& status, const std::vector<TSubtitleFile>& loaded);
+// Loads MPlayer refused: none of them is to be listed only any more.
+void SubtitleLoadsRefused(PlaybackStatus& status, const std::vector<std::string>& names);
 
 // What one line of standard error said about the streams.
 struct StreamErrorLine {

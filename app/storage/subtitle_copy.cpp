@@ -4,6 +4,7 @@
 #include <glib/gstdio.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 
 #include "app/logic/glib_memory.h"
@@ -37,7 +38,15 @@ std::string SubtitleTextAsUtf8(std::string_view bytes) {
 
 std::string SubtitleCopyParent() { return g_get_user_runtime_dir(); }
 
-std::optional<SubtitleCopy> MakeSubtitleCopy(const std::string& name, const std::string& parent) {
+namespace {
+
+bool AllAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+enum class CopyWhen { Always, BeyondAscii };
+
+std::optional<SubtitleCopy> CopyOf(const std::string& name, const std::string& parent, CopyWhen when) {
   if (NameSaysUtf8(name)) return std::nullopt;
   // Only a regular file of a sensible size is read: a FIFO or a device would make the read wait.
   GStatBuf info;
@@ -48,6 +57,7 @@ std::optional<SubtitleCopy> MakeSubtitleCopy(const std::string& name, const std:
   gsize length = 0;
   if (!g_file_get_contents(name.c_str(), &contents, &length, nullptr)) return std::nullopt;
   const GCharsPtr owned(contents);
+  if (when == CopyWhen::BeyondAscii && AllAscii(std::string_view(contents, length))) return std::nullopt;
   const std::string text = SubtitleTextAsUtf8(std::string_view(contents, length));
 
   const GCharsPtr pattern(g_build_filename(parent.c_str(), "vidmora-subtitles-XXXXXX", nullptr));
@@ -62,6 +72,16 @@ std::optional<SubtitleCopy> MakeSubtitleCopy(const std::string& name, const std:
     return std::nullopt;
   }
   return copy;
+}
+
+}  // namespace
+
+std::optional<SubtitleCopy> MakeSubtitleCopy(const std::string& name, const std::string& parent) {
+  return CopyOf(name, parent, CopyWhen::Always);
+}
+
+std::optional<SubtitleCopy> MakeSubtitleCopyOfAccentedText(const std::string& name, const std::string& parent) {
+  return CopyOf(name, parent, CopyWhen::BeyondAscii);
 }
 
 void RemoveSubtitleCopy(const SubtitleCopy& copy) {

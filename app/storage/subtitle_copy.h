@@ -1,9 +1,10 @@
-// A subtitle file the user loads, made readable for MPlayer. Started without an option for it, MPlayer
-// shows the accented letters of a subtitle file wrong whether the file is UTF-8 or Latin-1, and reads a
-// file right as UTF-8 when its name ends in ".utf8" (player/README.md). So the file is read, made
-// UTF-8 when it is not (as Windows-1252, which Latin-1 French files fit, or as Latin-1 for the bytes
-// Windows-1252 leaves undefined) and written to a copy of that name in a folder of its own; MPlayer
-// loads the copy, which goes once MPlayer has answered. MPlayer's command line stays as it is.
+// A subtitle file the user loads, or one MPlayer found beside the media file, made readable for
+// MPlayer. Started without an option for it, MPlayer shows the accented letters of a subtitle file
+// wrong whether the file is UTF-8 or Latin-1, and reads a file right as UTF-8 when its name ends in
+// ".utf8" (player/README.md). So the file is read, made UTF-8 when it is not (as Windows-1252, which
+// Latin-1 French files fit, or as Latin-1 for the bytes Windows-1252 leaves undefined) and written to
+// a copy of that name in a folder of its own; MPlayer loads the copy, which goes once MPlayer has
+// answered. MPlayer's command line stays as it is.
 #pragma once
 
 #include <optional>
@@ -28,6 +29,9 @@ struct SubtitleCopy {
 // UTF-8 already, or it cannot be read (missing, too large, not a regular file), or the copy cannot be
 // written: the file is then given to MPlayer as it is, which says what it makes of it.
 std::optional<SubtitleCopy> MakeSubtitleCopy(const std::string& name, const std::string& parent);
+// As MakeSubtitleCopy, for a file MPlayer loaded by itself: copied only when its bytes hold more than
+// ASCII (letters MPlayer may show wrong); a plain ASCII file, which it shows right, gets none.
+std::optional<SubtitleCopy> MakeSubtitleCopyOfAccentedText(const std::string& name, const std::string& parent);
 // The folder under which copies are made: the user's runtime folder (GLib falls back to the cache).
 std::string SubtitleCopyParent();
 // Removes the copy and its folder.

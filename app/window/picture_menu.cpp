@@ -133,10 +133,10 @@ void PictureMenu::AddSubtitleMenu(GtkWidget* menu) {
       popup_.AddItem(subtitles, RadioItem(TrackLabel(i + 1, tracks[i]), true, current == choice,
                                           [this, choice] { streams_.ChooseSubtitles(choice); }));
     }
-    const auto& files = player.SubtitleFiles();
+    const std::vector<player::TSubtitleFile> files = streams_.SubtitleFiles();
     for (std::size_t i = 0; i < files.size(); ++i) {
       const SubtitleChoice choice{SubtitleChoice::Kind::File, i};
-      popup_.AddItem(subtitles, RadioItem(streams_.SubtitleFileLabelOf(files[i]), true, current == choice,
+      popup_.AddItem(subtitles, RadioItem(SubtitleFileLabel(files[i]), true, current == choice,
                                           [this, choice] { streams_.ChooseSubtitles(choice); }));
     }
     popup_.AddSeparator(subtitles);

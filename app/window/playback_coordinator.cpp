@@ -376,6 +376,7 @@ void PlaybackCoordinator::Ended() {
   const bool closing = view_.Form.IsDestroying();
   if (!closing) {
     features_.PlayerStopped();
+    streams_.RunEnded();
     // Whatever started the player: a failed end is told here.
     TellFailure(file, end, silent, stopped_words_);
   }

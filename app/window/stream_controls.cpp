@@ -42,13 +42,22 @@ StreamControls::~StreamControls() {
   for (const SubtitleCopy& copy : pending_copies_) RemoveSubtitleCopy(copy);
 }
 
-player::TSubtitleFile StreamControls::AsNamed(const player::TSubtitleFile& file) const {
-  const auto copied = copied_names_.find(file.Filename);
-  return copied == copied_names_.end() ? file : player::TSubtitleFile{file.Id, copied->second};
-}
-
-std::string StreamControls::SubtitleFileLabelOf(const player::TSubtitleFile& file) const {
-  return SubtitleFileLabel(AsNamed(file));
+std::vector<player::TSubtitleFile> StreamControls::SubtitleFiles() const {
+  const std::vector<player::TSubtitleFile>& loaded = view_.MPlayerControl1.SubtitleFiles();
+  std::vector<player::TSubtitleFile> listed;
+  listed.reserve(loaded.size());
+  for (const player::TSubtitleFile& file : loaded) {
+    // A copy of a found file is listed in that file's place.
+    if (std::any_of(copy_of_found_.begin(), copy_of_found_.end(), [&](const auto& p) { return p.second == file.Id; }))
+      continue;
+    if (const auto copy = copy_of_found_.find(file.Id); copy != copy_of_found_.end()) {
+      listed.push_back({copy->second, file.Filename});
+      continue;
+    }
+    const auto copied = copied_names_.find(file.Filename);
+    listed.push_back(copied == copied_names_.end() ? file : player::TSubtitleFile{file.Id, copied->second});
+  }
+  return listed;
 }
 
 void StreamControls::Tell(const std::string& text, toolkit::TMessageKind kind) { notices_.ShowMessage(text, kind); }
@@ -75,7 +84,7 @@ SubtitleChoice StreamControls::CurrentSubtitles() const {
       if (index) return {SubtitleChoice::Kind::Track, *index};
       break;
     case player::kSubtitleSourceFile:
-      index = PositionOfId(player.SubtitleFiles(), choices_.SubtitleFile);
+      index = PositionOfId(SubtitleFiles(), choices_.SubtitleFile);
       if (index) return {SubtitleChoice::Kind::File, *index};
       break;
     default: break;
@@ -149,7 +158,7 @@ void StreamControls::StepSubtitles(int direction) {
   // None, the tracks, the files: the menu's order, and the keys go round it.
   std::vector<SubtitleChoice> order{SubtitleChoice{}};
   for (std::size_t i = 0; i < player.SubtitleTracks().size(); ++i) order.push_back({SubtitleChoice::Kind::Track, i});
-  for (std::size_t i = 0; i < player.SubtitleFiles().size(); ++i) order.push_back({SubtitleChoice::Kind::File, i});
+  for (std::size_t i = 0; i < SubtitleFiles().size(); ++i) order.push_back({SubtitleChoice::Kind::File, i});
   const auto at = std::find(order.begin(), order.end(), CurrentSubtitles());
   const std::size_t current = at == order.end() ? 0 : static_cast<std::size_t>(at - order.begin());
   const std::size_t count = order.size();
@@ -180,13 +189,14 @@ void StreamControls::ChooseSubtitles(SubtitleChoice choice) {
       return;
     }
     case SubtitleChoice::Kind::File: {
-      if (choice.Index >= player.SubtitleFiles().size()) break;
-      const player::TSubtitleFile file = player.SubtitleFiles()[choice.Index];
+      const std::vector<player::TSubtitleFile> files = SubtitleFiles();
+      if (choice.Index >= files.size()) break;
+      const player::TSubtitleFile file = files[choice.Index];
       player.SetSubtitleFile(file.Id);
       choices_.SubtitleSource = player::kSubtitleSourceFile;
       choices_.SubtitleFile = file.Id;
       ShowHiddenSubtitles();
-      Tell(SubtitleFileMessage(AsNamed(file)));
+      Tell(SubtitleFileMessage(file));
       return;
     }
   }
@@ -264,6 +274,16 @@ void StreamControls::SubtitleLoaded(const std::string& name, bool loaded) {
     RemoveSubtitleCopy(*copy);
     pending_copies_.erase(copy);
   }
+  // A copy of a file MPlayer found by itself comes unasked: no word of it either way.
+  if (const auto found = found_copies_.find(name); found != found_copies_.end()) {
+    const std::int32_t original = found->second;
+    found_copies_.erase(found);
+    if (loaded)
+      PutCopyInPlace(original, name);
+    else
+      copied_names_.erase(name);
+    return;
+  }
   const auto copied = copied_names_.find(name);
   const std::string shown = copied == copied_names_.end() ? name : copied->second;
   if (loaded) {
@@ -287,6 +307,49 @@ void StreamControls::SubtitleLoaded(const std::string& name, bool loaded) {
   else if (!g_file_test(shown.c_str(), G_FILE_TEST_IS_REGULAR))
     why = SubtitleRefusal::Missing;
   Tell(SubtitleLoadRefusedMessage(shown, why, player.Filename()), toolkit::TMessageKind::Error);
+}
+
+// MPlayer started as always shows the accented letters of a subtitle file wrong, UTF-8 or Latin-1 alike
+// (player/README.md), and its command line is to stay as it is. So each file it found beside the media
+// file whose text holds more than ASCII is read once, at the run's start, and loaded again as a UTF-8
+// copy: listed only, and shown in place of the file once MPlayer answers for it if the file was what it
+// showed. A file that cannot be read or copied, or that MPlayer refuses the copy of, stays as it was.
+void StreamControls::CopyFoundSubtitleFiles() {
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  // Told of a start from a title in the file before MPlayer's own, the picture is not known yet: the
+  // real start comes.
+  if (!player.HasVideo()) return;
+  for (const player::TSubtitleFile& file : player.SubtitleFiles()) {
+    if (std::find(found_looked_at_.begin(), found_looked_at_.end(), file.Filename) != found_looked_at_.end()) continue;
+    found_looked_at_.push_back(file.Filename);
+    // A name MPlayer's input cannot carry (the copy keeps the file's name).
+    if (file.Filename.find_first_of("\r\n") != std::string::npos) continue;
+    const std::optional<SubtitleCopy> copy = MakeSubtitleCopyOfAccentedText(file.Filename, SubtitleCopyParent());
+    if (!copy) continue;
+    if (!player.LoadSubtitleFile(copy->Path, false)) {
+      RemoveSubtitleCopy(*copy);
+      continue;
+    }
+    pending_copies_.push_back(*copy);
+    copied_names_[copy->Path] = file.Filename;
+    found_copies_[copy->Path] = file.Id;
+  }
+}
+
+void StreamControls::PutCopyInPlace(std::int32_t original, const std::string& copy) {
+  player::TMPlayerControl& player = view_.MPlayerControl1;
+  const auto& files = player.SubtitleFiles();
+  const auto loaded =
+      std::find_if(files.rbegin(), files.rend(), [&](const player::TSubtitleFile& f) { return f.Filename == copy; });
+  if (loaded == files.rend()) return;
+  copy_of_found_[original] = loaded->Id;
+  details_stale_ = true;
+  // What the user sees stays as it was: the copy shows only where the file showed (with subtitles
+  // chosen off, or another chosen meanwhile, nothing changes).
+  if (choices_.SubtitleSource == player::kSubtitleSourceFile && choices_.SubtitleFile == original) {
+    player.SetSubtitleFile(loaded->Id);
+    choices_.SubtitleFile = loaded->Id;
+  }
 }
 
 // ---- Chapters ----
@@ -360,18 +423,25 @@ const std::string& StreamControls::DetailsText() {
   if (subtitles.What == SubtitleChoice::Kind::File) now.SubtitleFile = subtitles.Index;
   now.Chapter = chapter;
   const player::TMPlayerControl& player = view_.MPlayerControl1;
-  details_ = StreamDetailsText(
-      {player.AudioTracks(), player.SubtitleTracks(), player.SubtitleFiles(), player.Chapters()}, now);
+  details_ =
+      StreamDetailsText({player.AudioTracks(), player.SubtitleTracks(), SubtitleFiles(), player.Chapters()}, now);
   details_stale_ = false;
   details_chapter_ = chapter;
   return details_;
 }
 
-void StreamControls::RunStarting() {
-  // The player of the run before is gone, and did not answer for its copies.
+void StreamControls::RunEnded() {
   for (const SubtitleCopy& copy : pending_copies_) RemoveSubtitleCopy(copy);
   pending_copies_.clear();
+}
+
+void StreamControls::RunStarting() {
+  // The player of the run before is gone, and did not answer for its copies.
+  RunEnded();
   copied_names_.clear();
+  found_looked_at_.clear();
+  found_copies_.clear();
+  copy_of_found_.clear();
   details_stale_ = true;
   choices_ = {};
   view_.TrackBarVideo.SetMarks({});
@@ -386,6 +456,7 @@ void StreamControls::RunStarting() {
 void StreamControls::PlayerStarted() {
   // Once per file: what it plays from the start. The player view asks again after each change.
   view_.MPlayerControl1.QueryStreamChoices();
+  CopyFoundSubtitleFiles();
 }
 
 void StreamControls::StreamsChanged() {

@@ -2,7 +2,8 @@
 // and through the menu on the picture: the next audio track, the subtitles (none, a track of the file
 // or a loaded subtitle file), shown or hidden, their delay, a chapter, one frame forward, a subtitle
 // file to load; the chapter starts are marked on the seek bar. Each says in the notice bar what it changed, or why it
-// changed nothing (nothing plays, the file has nothing to choose, MPlayer refused a file).
+// changed nothing (nothing plays, the file has nothing to choose, MPlayer refused a file). Subtitle files
+// MPlayer found by itself beside the file are shown through UTF-8 copies when they hold accented text.
 //
 // What is chosen now is what MPlayer last answered, asked once when the file begins to play and after
 // each change (the player view asks); a change made here counts at once, so that quick presses go on
@@ -25,8 +26,8 @@
 
 namespace app {
 
-// The subtitles shown: none, a track of the file, or a loaded file; `Index` counts in the player
-// view's list of that kind, from 0.
+// The subtitles shown: none, a track of the file, or a loaded file; `Index` counts from 0 in the player
+// view's list of tracks, or in StreamControls::SubtitleFiles.
 struct SubtitleChoice {
   enum class Kind { None, Track, File };
   Kind What = Kind::None;
@@ -71,8 +72,10 @@ class StreamControls {
   // is given a UTF-8 copy of the file (app/storage/subtitle_copy.h), which the window names by the
   // file's own name.
   void LoadSubtitleFile(const std::string& name);
-  // A loaded subtitle file as the window names it: the user's file for a copy.
-  std::string SubtitleFileLabelOf(const player::TSubtitleFile& file) const;
+  // The loaded subtitle files as the window lists them, in MPlayer's order: a copy under the name of
+  // the file it was made of, and the copy of a file MPlayer found by itself in that file's place (the
+  // file itself is not listed). Each with the id MPlayer takes.
+  std::vector<player::TSubtitleFile> SubtitleFiles() const;
   // The file chooser, opened in the playing file's folder until a file has been chosen through it;
   // the file chosen is loaded.
   void ChooseSubtitleFile();
@@ -103,6 +106,8 @@ class StreamControls {
   void PlayerStarted();
   void StreamsChanged();
   void SubtitleLoaded(const std::string& name, bool loaded);
+  // The player is gone: copies it did not answer for go.
+  void RunEnded();
 
  private:
   bool Running();
@@ -110,9 +115,11 @@ class StreamControls {
   void StepSubtitles(int direction);
   // Brings hidden subtitles back when the user chooses some.
   void ShowHiddenSubtitles();
+  // Gives MPlayer UTF-8 copies of the subtitle files it found beside the media file (see the .cpp).
+  void CopyFoundSubtitleFiles();
+  // The copy of the found file `original` was loaded: it stands for that file from now on.
+  void PutCopyInPlace(std::int32_t original, const std::string& copy);
   void Tell(const std::string& text, toolkit::TMessageKind kind = toolkit::TMessageKind::Info);
-  // The file under the user's name when it is a copy.
-  player::TSubtitleFile AsNamed(const player::TSubtitleFile& file) const;
 
   WindowView view_;
   toolkit::TMessageBar& notices_;
@@ -122,6 +129,11 @@ class StreamControls {
   // Copies given to MPlayer and not answered for yet, and the user's name of each copy of this run.
   std::vector<SubtitleCopy> pending_copies_;
   std::map<std::string, std::string> copied_names_;
+  // This run's files that MPlayer found by itself: the names looked at, the copies given for them and
+  // not answered for yet (with the id of the file each stands for), and the loaded copy of each (by id).
+  std::vector<std::string> found_looked_at_;
+  std::map<std::string, std::int32_t> found_copies_;
+  std::map<std::int32_t, std::int32_t> copy_of_found_;
   std::string details_;
   bool details_stale_ = true;
   TrackPreferences preferences_;

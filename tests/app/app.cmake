@@ -98,7 +98,8 @@ vidmora_gtests(stream_controls_mplayer_test LABEL mplayer FILTER "-*TheSubtitleT
   PROPERTIES TIMEOUT 180)
 vidmora_gtests_on_own_display(stream_controls_mplayer_test LABEL mplayer TESTS
   StreamControlsMPlayerTest.TheSubtitleTextOnThePictureFollowsTheTrackChosen
-  StreamControlsMPlayerTest.LatinOneAndUtf8SubtitleFilesShowTheSameLetters)
+  StreamControlsMPlayerTest.LatinOneAndUtf8SubtitleFilesShowTheSameLetters
+  StreamControlsMPlayerTest.FoundLatinOneAndUtf8SubtitleFilesShowTheLettersOfAUtf8Copy)
 
 # The screen kept awake while a picture plays: the session's services faked on a bus of the test's own,
 # and the X server's screen saver (the screen saver extension's state) on a display of the test's own.

@@ -10,8 +10,10 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
 
 #include "app/window/main_form.h"
 #include "app/window/playback_coordinator.h"
@@ -22,6 +24,7 @@
 #include "tests/app/window_input.h"
 #include "tests/player/gtk2/player_view_fixture.h"
 #include "tests/support/gtk_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -228,6 +231,70 @@ TEST_F(StreamControlsMPlayerTest, LatinOneAndUtf8SubtitleFilesShowTheSameLetters
   const std::size_t text = Differing(utf8, none);
   EXPECT_GT(text, 150u) << "no subtitle text at the bottom of the picture";
   EXPECT_LT(Differing(utf8, latin1), text / 10) << "the two files show different letters";
+}
+
+// A subtitle file beside the film with the film's name, which MPlayer loads by itself: Latin-1 or UTF-8,
+// it shows the same letters as the UTF-8 file loaded by the user, through a copy of its own that the
+// window lists under the file's name.
+TEST_F(StreamControlsMPlayerTest, FoundLatinOneAndUtf8SubtitleFilesShowTheLettersOfAUtf8Copy) {
+  player_->SetStartArguments("-vo x11 -zoom -fs -ao null -subfont-text-scale 8");
+  const testsupport::TempDir dir;
+  // The film in a folder of its own, beside a copy of `subtitles` named as the film when given.
+  auto filmIn = [&](const std::string& folder, const std::string& subtitles) {
+    const std::string path = dir.File(folder);
+    EXPECT_EQ(g_mkdir(path.c_str(), 0700), 0);
+    const std::string film = path + "/film.avi";
+    EXPECT_EQ(symlink(kPictures.c_str(), film.c_str()), 0);
+    if (!subtitles.empty()) {
+      gchar* bytes = nullptr;
+      gsize length = 0;
+      EXPECT_TRUE(g_file_get_contents(subtitles.c_str(), &bytes, &length, nullptr));
+      EXPECT_TRUE(g_file_set_contents((path + "/film.srt").c_str(), bytes, static_cast<gssize>(length), nullptr));
+      g_free(bytes);
+    }
+    return film;
+  };
+  toolkit::TMessageBar& notices = *form_->Features().NoticeBar();
+
+  // No letters at all, and the letters of the UTF-8 file loaded by the user (through its ".utf8" copy).
+  // Every picture is read with the notice bar shown, which makes the picture smaller (a key says
+  // something where nothing else did: the found files' copies come without a word).
+  Play(filmIn("alone", ""));
+  Press(*form_, GDK_v);
+  ASSERT_EQ(notices.Text(), "Pas de sous-titres dans « film.avi »");
+  TextShown();
+  const std::vector<bool> none = TextShown();
+  form_->Streams().LoadSubtitleFile(kUtf8);
+  ASSERT_TRUE(WaitUntil([&] { return notices.Text() == "Sous-titres : accents-utf8.srt"; })) << notices.Text();
+  TextShown();
+  const std::vector<bool> utf8 = TextShown();
+  const std::size_t text = Differing(utf8, none);
+  EXPECT_GT(text, 150u) << "no subtitle text at the bottom of the picture";
+
+  for (const std::string& subtitles : {kLatin1, kUtf8}) {
+    SCOPED_TRACE(subtitles);
+    const std::string film = filmIn(subtitles == kLatin1 ? "latin1" : "utf8", subtitles);
+    const std::string found = film.substr(0, film.rfind('/')) + "/film.srt";
+    Play(film);
+    // MPlayer found the file and showed it; the window had it load the copy and show that instead.
+    EXPECT_TRUE(
+        WaitUntil([&] { return player_->SubtitleFiles().size() == 2 && player_->StreamChoices().SubtitleFile == 1; }));
+    ASSERT_FALSE(player_->SubtitleFiles().empty());
+    EXPECT_EQ(player_->SubtitleFiles().front(), (player::TSubtitleFile{0, found}));
+    EXPECT_EQ(form_->Streams().SubtitleFiles(), (std::vector<player::TSubtitleFile>{{1, found}}));
+    if (player_->SubtitleFiles().size() == 2) {
+      const std::string copy = player_->SubtitleFiles().back().Filename;
+      EXPECT_TRUE(copy.ends_with("/film.srt.utf8")) << copy;
+      EXPECT_FALSE(g_file_test(copy.c_str(), G_FILE_TEST_EXISTS)) << copy;
+    }
+    EXPECT_FALSE(gtk_widget_get_visible(notices.Handle())) << notices.Text();
+    Press(*form_, GDK_v);
+    Press(*form_, GDK_v);
+    ASSERT_EQ(notices.Text(), "Sous-titres affichés");
+    TextShown();
+    const std::vector<bool> shown = TextShown();
+    EXPECT_LT(Differing(utf8, shown), text / 10) << "other letters than the UTF-8 copy's";
+  }
 }
 
 TEST_F(StreamControlsMPlayerTest, PageDownLandsOnTheNextChaptersStart) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gdk/gdkkeysyms.h>
@@ -13,14 +14,19 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "app/storage/subtitle_copy.h"
+#include "app/window/everyday_controls.h"
 #include "app/window/main_form.h"
+#include "app/window/picture_menu.h"
 #include "app/window/playback_coordinator.h"
 #include "app/window/player_features.h"
+#include "tests/app/menu_probe.h"
 #include "tests/app/window_fixture.h"
 #include "tests/app/window_input.h"
 #include "tests/fakes/fake_player.h"
 #include "tests/support/gtk_test_support.h"
 #include "tests/support/temp_dir.h"
+#include "toolkit/popup_menu.h"
 
 namespace {
 
@@ -42,6 +48,14 @@ const std::vector<std::string> kFilm = {"--print", "ID_CHAPTER_ID=0",         "-
                                         "--print", "ID_FILENAME=/m/film.mkv", "--print", "ID_LENGTH=6.00",
                                         "--print", "ID_VIDEO_FORMAT=MP4V",    "--print", "ID_VIDEO_WIDTH=160",
                                         "--print", "ID_CHAPTERS=3",           "--print", "Starting playback..."};
+
+// A film with a subtitle file beside it, which MPlayer loaded by itself while it opened the film.
+std::vector<std::string> FilmWithFoundSubtitles(const std::string& film, const std::string& subtitles) {
+  return {"--print", "ID_FILE_SUB_ID=0",     "--print",     "ID_FILE_SUB_FILENAME=" + subtitles,
+          "--print", "ID_FILENAME=" + film,  "--print",     "ID_LENGTH=8.00",
+          "--print", "ID_VIDEO_FORMAT=FMP4", "--print",     "ID_VIDEO_WIDTH=160",
+          "--print", "Starting playback...", "--sub-loads", "1"};
+}
 
 // A song: one audio track, no picture, nothing to choose.
 const std::vector<std::string> kSong = {"--print", "ID_AUDIO_ID=0",       "--print", "ID_FILENAME=/m/song.ogg",
@@ -66,6 +80,29 @@ class StreamControlsTest : public testing::Test {
   }
 
   toolkit::TMessageBar& Notices() { return *form_->Features().NoticeBar(); }
+
+  // The captions of the subtitle files in the subtitle submenu of the menu on the picture, and which
+  // of them is checked ("" for none), the menu closed again.
+  std::pair<std::vector<std::string>, std::string> SubtitleFilesInTheMenu() {
+    toolkit::TPopupMenu& popup = form_->Everyday().Menu().Menu();
+    windowinput::PressButton(player_->Handle(), 3);
+    EXPECT_TRUE(WaitUntil([&] { return menuprobe::Shown(popup.Menu()); }));
+    std::pair<std::vector<std::string>, std::string> found;
+    if (!popup.Menu()) return found;
+    GtkWidget* submenu = menuprobe::Submenu(popup.Menu(), app::kSubtitleMenuLabel);
+    EXPECT_NE(submenu, nullptr);
+    bool choices = submenu != nullptr;
+    for (const menuprobe::Item& item : submenu ? menuprobe::Items(submenu) : std::vector<menuprobe::Item>{}) {
+      // The radio items up to the first separator: none, the tracks (this film has none), the files.
+      if (item.What == menuprobe::Kind::Separator) choices = false;
+      if (!choices || item.What != menuprobe::Kind::Radio || item.Caption == app::kNoSubtitlesLabel) continue;
+      found.first.push_back(item.Caption);
+      if (item.Checked) found.second = item.Caption;
+    }
+    windowinput::PressIn(gtk_widget_get_toplevel(popup.Menu()), GDK_Escape);
+    EXPECT_TRUE(WaitUntil([&] { return popup.Menu() == nullptr; }));
+    return found;
+  }
   app::StreamControls& Streams() { return form_->Streams(); }
 
   app::TForm1* form_ = nullptr;
@@ -263,6 +300,138 @@ TEST_F(StreamControlsTest, TheLanguagesChosenGoToTheNextStartsAndNothingBefore) 
   Streams().ChooseSubtitles({});
   Play(fake, "/m/third.mkv");
   EXPECT_EQ(fake.Arguments().back(), plain.substr(0, plain.rfind(' ')) + " -alang eng -nosub -noautosub /m/third.mkv");
+}
+
+// A subtitle file MPlayer found beside the film, with accents: a UTF-8 copy is loaded, listed only, and
+// shown in the file's place when the file was the one shown; it goes once MPlayer answered. The window
+// lists one file under the file's own name, and the keys go round it alone.
+TEST_F(StreamControlsTest, AFoundSubtitleFileWithAccentsIsReplacedByAUtf8Copy) {
+  const testsupport::TempDir dir;
+  const std::string film = dir.File("film.avi");
+  const std::string subtitles = dir.File("film.srt");
+  const std::string latin1 = "1\n00:00:00,500 --> 00:00:08,000\n\xc9t\xe9 \xe0 No\xebl\n";
+  ASSERT_TRUE(g_file_set_contents(subtitles.c_str(), latin1.c_str(), -1, nullptr));
+  const struct {
+    const char* what;
+    int shown;                      // the file MPlayer shows from the start, -1 none
+    std::vector<std::string> sent;  // after the load
+    std::string checked;            // in the menu afterwards
+  } cases[] = {
+      {"the file shown: its copy takes its place", 0, {"pausing_keep_force sub_file 1"}, "film.srt"},
+      {"the file not shown: nothing shows", -1, {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> words = FilmWithFoundSubtitles(film, subtitles);
+    words.insert(words.end(), {"--subtitle-file-shown", std::to_string(c.shown)});
+    FakePlayer fake(words);
+    Notices().Dismiss();
+    Play(fake, film);
+    ASSERT_TRUE(WaitUntil([&] { return player_->SubtitleFiles().size() == 2; }));
+    const std::vector<std::string> sent = fake.Commands();
+    ASSERT_FALSE(sent.empty());
+    const std::string load = "pausing_keep_force sub_load ";
+    ASSERT_TRUE(sent[0].starts_with(load)) << sent[0];
+    const std::string copy = sent[0].substr(load.size());
+    EXPECT_TRUE(copy.starts_with(app::SubtitleCopyParent() + "/vidmora-subtitles-")) << copy;
+    EXPECT_TRUE(copy.ends_with("/film.srt.utf8")) << copy;
+    EXPECT_EQ(player_->SubtitleFiles()[1], (player::TSubtitleFile{1, copy}));
+    // Read by MPlayer, the copy is gone with its folder.
+    const std::string folder = copy.substr(0, copy.rfind('/'));
+    EXPECT_TRUE(WaitUntil([&] { return !g_file_test(folder.c_str(), G_FILE_TEST_EXISTS); })) << folder;
+    // What MPlayer shows stays what it showed, shown through the copy.
+    ASSERT_TRUE(WaitUntil([&] { return player_->StreamChoices().SubtitleFile == (c.shown < 0 ? -1 : 1); }));
+    std::vector<std::string> expected{load + copy};
+    expected.insert(expected.end(), c.sent.begin(), c.sent.end());
+    EXPECT_EQ(fake.Commands(), expected);
+    EXPECT_EQ(Streams().SubtitleFiles(), (std::vector<player::TSubtitleFile>{{1, subtitles}}));
+    const app::SubtitleChoice current =
+        c.shown < 0 ? app::SubtitleChoice{} : app::SubtitleChoice{app::SubtitleChoice::Kind::File, 0};
+    EXPECT_EQ(Streams().CurrentSubtitles(), current);
+    EXPECT_EQ(SubtitleFilesInTheMenu(), std::make_pair(std::vector<std::string>{"film.srt"}, c.checked));
+    // Nothing was said of it.
+    EXPECT_FALSE(gtk_widget_get_visible(Notices().Handle())) << Notices().Text();
+
+    // The keys go round none and the one file, which is the copy said by the file's name.
+    const std::pair<std::string, std::string> toFile{"pausing_keep_force sub_file 1", "Sous-titres : film.srt"};
+    const std::pair<std::string, std::string> toNone{"pausing_keep_force sub_source -1", "Sous-titres : aucun"};
+    using Step = std::pair<guint, std::pair<std::string, std::string>>;
+    const std::vector<Step> keys = c.shown < 0 ? std::vector<Step>{{GDK_j, toFile}, {GDK_j, toNone}, {GDK_J, toFile}}
+                                               : std::vector<Step>{{GDK_j, toNone}, {GDK_j, toFile}, {GDK_J, toNone}};
+    for (const auto& [key, step] : keys) {
+      const std::size_t count = fake.Commands().size();
+      Press(*form_, key, key == GDK_J ? guint{GDK_SHIFT_MASK} : 0u);
+      ASSERT_TRUE(WaitUntil([&] { return fake.Commands().size() > count; }));
+      EXPECT_EQ(fake.Commands().back(), step.first);
+      EXPECT_EQ(Notices().Text(), step.second);
+    }
+    Press(*form_, GDK_i, GDK_CONTROL_MASK);
+    ASSERT_TRUE(form_->Features().MediaInfoWindow().IsOpen());
+    const std::string details = form_->Features().MediaInfoWindow().Text();
+    const std::string listed = c.shown < 0 ? "Sous-titres :\n  film.srt (en cours)\n" : "Sous-titres :\n  film.srt\n";
+    EXPECT_NE(details.find(listed), std::string::npos) << details;
+    form_->Features().MediaInfoWindow().Close();
+  }
+  EXPECT_TRUE(window_->Errors.empty());
+}
+
+// Nothing is copied or sent for a found file that MPlayer shows right or that cannot be read: plain
+// ASCII, named as UTF-8, gone, too large, a folder. A copy MPlayer never answered for goes with the run.
+TEST_F(StreamControlsTest, AFoundSubtitleFileThatNeedsNoCopyOrHasNoneIsLeftAsItIs) {
+  const testsupport::TempDir dir;
+  const std::string film = dir.File("film.avi");
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    EXPECT_TRUE(g_file_set_contents(dir.File(name).c_str(), bytes.data(), static_cast<gssize>(bytes.size()), nullptr));
+    return dir.File(name);
+  };
+  const std::string folder = dir.File("folder.srt");
+  ASSERT_EQ(g_mkdir(folder.c_str(), 0700), 0);
+  for (const std::string& subtitles :
+       {write("ascii.srt", "1\n00:00:00,500 --> 00:00:08,000\nEte a Noel\n"),
+        write("named.srt.utf8", "1\n00:00:00,500 --> 00:00:08,000\n\xc3\x89t\xc3\xa9\n"), dir.File("gone.srt"),
+        write("large.srt", std::string(app::kMaxSubtitleCopyBytes, 'x') + "\xe9"), folder}) {
+    SCOPED_TRACE(subtitles);
+    FakePlayer fake(FilmWithFoundSubtitles(film, subtitles));
+    Play(fake, film);
+    ASSERT_EQ(player_->SubtitleFiles(), (std::vector<player::TSubtitleFile>{{0, subtitles}}));
+    // A command of the test's own, written after anything the start wrote.
+    Streams().ToggleSubtitles();
+    ASSERT_TRUE(WaitUntil([&] { return fake.Received("pausing_keep_force sub_visibility 0"); }));
+    EXPECT_EQ(fake.Commands(), std::vector<std::string>{"pausing_keep_force sub_visibility 0"});
+    EXPECT_EQ(Streams().SubtitleFiles(), player_->SubtitleFiles());
+  }
+
+  // MPlayer never answers for the copy: it goes when the run ends.
+  auto copyFolderOf = [](const std::string& load) {
+    const std::string copy = load.substr(load.rfind(' ') + 1);
+    return copy.substr(0, copy.rfind('/'));
+  };
+  const std::string accented = write("accents.srt", "\xc9t\xe9");
+  std::vector<std::string> words = FilmWithFoundSubtitles(film, accented);
+  words.resize(words.size() - 2);  // no answer to "sub_load"
+  FakePlayer silent(words);
+  Play(silent, film);
+  ASSERT_TRUE(WaitUntil([&] { return !silent.Commands().empty(); }));
+  const std::string load = silent.Commands().front();
+  ASSERT_TRUE(load.ends_with("/accents.srt.utf8")) << load;
+  const std::string copyFolder = copyFolderOf(load);
+  EXPECT_TRUE(g_file_test(copyFolder.c_str(), G_FILE_TEST_IS_DIR)) << copyFolder;
+  player_->Stop();
+  EXPECT_FALSE(g_file_test(copyFolder.c_str(), G_FILE_TEST_EXISTS)) << copyFolder;
+  // And when the window goes while it runs.
+  Play(silent, film);
+  std::vector<std::string> loads;
+  ASSERT_TRUE(WaitUntil([&] {
+    loads = silent.Commands();
+    std::erase_if(loads, [](const std::string& line) { return !line.ends_with(".utf8"); });
+    return loads.size() == 2;
+  }));
+  const std::string againFolder = copyFolderOf(loads.back());
+  EXPECT_NE(againFolder, copyFolder);
+  EXPECT_TRUE(g_file_test(againFolder.c_str(), G_FILE_TEST_IS_DIR)) << againFolder;
+  EXPECT_TRUE(window_->Errors.empty());
+  window_.reset();
+  EXPECT_FALSE(g_file_test(againFolder.c_str(), G_FILE_TEST_EXISTS)) << againFolder;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -74,6 +75,40 @@ TEST(SubtitleCopy, NoCopyOfWhatMPlayerReadsRightOrCannotBeRead) {
   while (g_dir_read_name(listing)) ++entries;
   g_dir_close(listing);
   EXPECT_EQ(entries, 3);
+}
+
+// A file MPlayer found by itself is copied only when its bytes hold more than ASCII, UTF-8 or not.
+TEST(SubtitleCopy, AFoundFileIsCopiedOnlyForItsAccents) {
+  const testsupport::TempDir dir;
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<std::string> copied;  // the copy's text; none: no copy
+  } cases[] = {
+      {"ascii.srt", "1\n00:00:00,500 --> 00:00:08,000\nEte a Noel\n", std::nullopt},
+      {"empty.srt", "", std::nullopt},
+      {"latin1.srt", "\xc9t\xe9", "Été"},
+      {"utf8.srt", "\xc3\x89t\xc3\xa9", "Été"},
+      {"late.srt", std::string(4096, 'x') + "\xe9", std::string(4096, 'x') + "é"},
+      {"named.utf-8", "\xc3\x89t\xc3\xa9", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = dir.File(c.name);
+    ASSERT_TRUE(g_file_set_contents(file.c_str(), c.bytes.data(), static_cast<gssize>(c.bytes.size()), nullptr));
+    const auto copy = app::MakeSubtitleCopyOfAccentedText(file, dir.Path());
+    ASSERT_EQ(copy.has_value(), c.copied.has_value());
+    if (!copy) continue;
+    EXPECT_TRUE(copy->Path.ends_with(std::string("/") + c.name + ".utf8")) << copy->Path;
+    gchar* text = nullptr;
+    gsize length = 0;
+    ASSERT_TRUE(g_file_get_contents(copy->Path.c_str(), &text, &length, nullptr));
+    EXPECT_EQ(std::string(text, length), *c.copied);
+    g_free(text);
+    app::RemoveSubtitleCopy(*copy);
+    EXPECT_FALSE(g_file_test(copy->Folder.c_str(), G_FILE_TEST_EXISTS));
+  }
+  EXPECT_FALSE(app::MakeSubtitleCopyOfAccentedText(dir.File("missing.srt"), dir.Path()).has_value());
 }
 
 }  // namespace

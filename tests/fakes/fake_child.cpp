@@ -28,6 +28,13 @@
 //                       as MPlayer does through a mixer that rounds (PulseAudio answers 94 for 95); no
 //                       answer before a volume is set
 //   --quit-on-line WORD exit 0 on a stdin line ending in WORD (a CR before the LF is ignored)
+//   --sub-loads N       answer each "sub_load NAME" line as MPlayer does: for a file that can be opened,
+//                       "ID_FILE_SUB_ID=" (N, then N+1, ...) and "ID_FILE_SUB_FILENAME=NAME" on stdout; else
+//                       "Cannot load subtitles 'NAME'." on stderr (NAME unquoted when given in double quotes)
+//   --subtitle-file-shown N
+//                       answer "get_property sub_source" and "get_property sub_file" as MPlayer does while it
+//                       shows the loaded subtitle file N (-1: none): 0 and N, or -1 and -1; "sub_file M"
+//                       shows file M, "sub_source -1" and "sub_demux M" show no file
 //   --replay LOG        after the steps, write the OUT/ERR rows of an MPlayer transcript at their time
 //                       offsets and end as its EXIT row says; stdin is read meanwhile
 //   --time-scale F      multiply the replay's time offsets by F (0: as fast as possible)
@@ -48,6 +55,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -206,8 +214,14 @@ struct TStdinRules {
   std::string quitWord;
   bool volumeAnswers = false;
   int volumeOffset = 0;
-  int volumeSet = -1;  // the last volume set, -1 before any
-  bool Any() const { return echo || recordFd >= 0 || !replies.empty() || !quitWord.empty() || volumeAnswers; }
+  int volumeSet = -1;       // the last volume set, -1 before any
+  int nextSubtitleId = -1;  // the id of the next subtitle file loaded; -1: "sub_load" is not answered
+  bool subtitleAnswers = false;
+  int subtitleFileShown = -1;
+  bool Any() const {
+    return echo || recordFd >= 0 || !replies.empty() || !quitWord.empty() || volumeAnswers || nextSubtitleId >= 0 ||
+           subtitleAnswers;
+  }
 };
 
 // "... volume V 1": the volume V; -1 for any other line.
@@ -235,6 +249,27 @@ void TakeLine(TStdinRules& rules, std::string_view line) {
     if (const int volume = VolumeSetBy(bare); volume >= 0) rules.volumeSet = volume;
     if (EndsWith(bare, "get_property volume") && rules.volumeSet >= 0)
       WriteAll(1, "ANS_volume=" + std::to_string(rules.volumeSet + rules.volumeOffset) + ".000000\n");
+  }
+  if (const std::size_t at = bare.find("sub_load "); rules.nextSubtitleId >= 0 && at != std::string_view::npos) {
+    std::string_view name = bare.substr(at + 9);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+    const std::string file(name);
+    if (const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+      close(fd);
+      WriteAll(1, "ID_FILE_SUB_ID=" + std::to_string(rules.nextSubtitleId++) + "\nID_FILE_SUB_FILENAME=" + file + "\n");
+    } else {
+      WriteAll(2, "Cannot load subtitles '" + file + "'.\n");
+    }
+  }
+  if (rules.subtitleAnswers) {
+    if (const std::size_t at = bare.rfind(" sub_file "); at != std::string_view::npos)
+      rules.subtitleFileShown = std::atoi(std::string(bare.substr(at + 10)).c_str());
+    if (EndsWith(bare, " sub_source -1") || bare.find(" sub_demux ") != std::string_view::npos)
+      rules.subtitleFileShown = -1;
+    const std::string shown = std::to_string(rules.subtitleFileShown);
+    if (EndsWith(bare, "get_property sub_source"))
+      WriteAll(1, "ANS_sub_source=" + std::string(rules.subtitleFileShown >= 0 ? "0" : "-1") + "\n");
+    if (EndsWith(bare, "get_property sub_file")) WriteAll(1, "ANS_sub_file=" + shown + "\n");
   }
   if (!rules.quitWord.empty() && EndsWith(bare, rules.quitWord)) _exit(0);
 }
@@ -338,6 +373,11 @@ int main(int argc, char** argv) {
     } else if (option == "--volume-answers") {
       rules.volumeAnswers = true;
       rules.volumeOffset = ParseNumberOrDie<int>(value());
+    } else if (option == "--subtitle-file-shown") {
+      rules.subtitleAnswers = true;
+      rules.subtitleFileShown = ParseNumberOrDie<int>(value());
+    } else if (option == "--sub-loads") {
+      rules.nextSubtitleId = ParseNumberOrDie<int>(value());
     } else if (option == "--quit-on-line") {
       rules.quitWord = value();
     } else if (option == "--replay") {

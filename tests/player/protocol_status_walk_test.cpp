@@ -994,6 +994,24 @@ TEST(WalkOutputLinesStreamsTest, ALoadedFileIsListedAndItsPendingLoadDone) {
   EXPECT_EQ(status.Streams.SubtitleFiles.size(), 2u);
 }
 
+// Of the files MPlayer loaded, the latest one asked to be shown is shown; one loaded to be listed only
+// is not, and is then done with, as is one that MPlayer refused.
+TEST(WalkOutputLinesStreamsTest, OnlyALoadAskedToBeShownIsShown) {
+  PlaybackStatus status = Launched();
+  player::SubtitleLoadSent(status, "/s/a.srt");
+  player::SubtitleLoadSent(status, "/s/b.srt.utf8", false);
+  player::SubtitleLoadSent(status, "/s/c.srt.utf8", false);
+  player::SubtitleLoadSent(status, "/s/d.srt.utf8", false);
+  EXPECT_EQ(player::TakeSubtitleFileToShow(status, {{1, "/s/a.srt"}, {2, "/s/b.srt.utf8"}}), 1);
+  EXPECT_EQ(player::TakeSubtitleFileToShow(status, {{3, "/s/c.srt.utf8"}}), std::nullopt);
+  EXPECT_EQ(player::TakeSubtitleFileToShow(status, {}), std::nullopt);
+  EXPECT_EQ(status.UnshownSubtitleLoads, (std::vector<std::string>{"/s/d.srt.utf8"}));
+  player::SubtitleLoadsRefused(status, {"/s/x.srt", "/s/d.srt.utf8"});
+  EXPECT_TRUE(status.UnshownSubtitleLoads.empty());
+  // The same name loaded again, to be shown this time.
+  EXPECT_EQ(player::TakeSubtitleFileToShow(status, {{4, "/s/b.srt.utf8"}}), 4);
+}
+
 // A new opening forgets the streams of the file before, its choices and its pending loads.
 TEST(WalkOutputLinesStreamsTest, BeginOpenForgetsTheFileBefore) {
   PlaybackStatus status = Launched();
@@ -1001,6 +1019,7 @@ TEST(WalkOutputLinesStreamsTest, BeginOpenForgetsTheFileBefore) {
   StreamQueriesSent(status);
   status.Choices.AudioTrack = 1;
   player::SubtitleLoadSent(status, "/s/x.srt");
+  player::SubtitleLoadSent(status, "/s/y.srt.utf8", false);
   player::BeginOpen(status, "/v/next.avi");
   PlaybackStatus expected = Launched();
   player::BeginOpen(expected, "/v/next.avi");
