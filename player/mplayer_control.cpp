@@ -395,8 +395,9 @@ bool TCustomMPlayerControl::LoadSubtitleFile(const std::string& name, bool show)
   if (name.find_first_of("\r\n") != std::string::npos)
     throw toolkit::Exception("The subtitle file name holds a line break, which MPlayer's input cannot carry");
   if (!IsRunning()) return false;
-  // Once the file plays, its properties are known: without a picture MPlayer ignores "sub_load".
-  if (status_.Phase == OpenPhase::Playing && status_.VideoInfo.Width <= 0) return false;
+  // Once the file plays, its properties are known: without a picture MPlayer ignores "sub_load" (a
+  // sound file's cover, turned off, is none).
+  if (status_.Phase == OpenPhase::Playing && !HasVideo()) return false;
   const std::optional<std::string> command = SubtitleLoadCommand(name);
   if (!command || !WriteToPlayer(*command)) return false;
   SubtitleLoadSent(status_, name, show);
