@@ -354,38 +354,36 @@ void StreamControls::PutCopyInPlace(std::int32_t original, const std::string& co
 
 // ---- Chapters ----
 
-void StreamControls::NextChapter() {
-  if (!Running()) return;
+std::optional<std::ptrdiff_t> StreamControls::CurrentChapterPlace() {
+  if (!Running()) return std::nullopt;
   player::TMPlayerControl& player = view_.MPlayerControl1;
   const auto& chapters = player.Chapters();
   if (chapters.empty()) {
     Tell(NoChaptersMessage(player.Filename()));
-    return;
+    return std::nullopt;
   }
   const std::int32_t current = player.CurrentChapter();
-  std::size_t next = 0;
   for (std::size_t i = 0; i < chapters.size(); ++i)
-    if (chapters[i].Index == current) next = i + 1;
-  if (next >= chapters.size()) {
-    Tell(NoNextChapterMessage(chapters.size()));
+    if (chapters[i].Index == current) return static_cast<std::ptrdiff_t>(i);
+  return -1;
+}
+
+void StreamControls::NextChapter() {
+  const std::optional<std::ptrdiff_t> place = CurrentChapterPlace();
+  if (!place) return;
+  const auto next = static_cast<std::size_t>(*place + 1);
+  const std::size_t count = view_.MPlayerControl1.Chapters().size();
+  if (next >= count) {
+    Tell(NoNextChapterMessage(count));
     return;
   }
   ChooseChapter(next);
 }
 
 void StreamControls::PreviousChapter() {
-  if (!Running()) return;
-  player::TMPlayerControl& player = view_.MPlayerControl1;
-  const auto& chapters = player.Chapters();
-  if (chapters.empty()) {
-    Tell(NoChaptersMessage(player.Filename()));
-    return;
-  }
-  const std::int32_t current = player.CurrentChapter();
-  std::size_t previous = 0;
-  for (std::size_t i = 1; i < chapters.size(); ++i)
-    if (chapters[i].Index == current) previous = i - 1;
-  ChooseChapter(previous);
+  // In the first chapter, or before MPlayer names one: the first chapter's start.
+  if (const std::optional<std::ptrdiff_t> place = CurrentChapterPlace())
+    ChooseChapter(static_cast<std::size_t>(std::max<std::ptrdiff_t>(*place - 1, 0)));
 }
 
 void StreamControls::ChooseChapter(std::size_t index) {

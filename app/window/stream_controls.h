@@ -111,6 +111,9 @@ class StreamControls {
 
  private:
   bool Running();
+  // Where the chapter playing stands in the file's list (-1 before MPlayer names one); none, said in
+  // the window, when nothing plays or the file has no chapters.
+  std::optional<std::ptrdiff_t> CurrentChapterPlace();
   // The subtitles after (+1) or before (-1) the current ones, round the list.
   void StepSubtitles(int direction);
   // Brings hidden subtitles back when the user chooses some.
