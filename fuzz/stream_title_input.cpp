@@ -43,48 +43,23 @@ Rows WithTitle(std::string_view title) {
   return rows;
 }
 
-struct Outcome {
-  player::PlaybackStatus status;
-  bool started;
-  std::vector<player::TSubtitleFile> loaded;
-  std::vector<std::string> refused;
-  friend bool operator==(const Outcome&, const Outcome&) = default;
-};
-
-struct Run {
-  std::vector<Outcome> reads;
-  int pauseQueries = 0;
-  std::vector<std::string> images;
-  friend bool operator==(const Run&, const Run&) = default;
-};
-
-Run Replay(const Rows& rows) {
-  player::PlaybackStatus launched;
-  launched.Duration = -1.0f;
-  launched.Volume = 150;
-  transcript_ticks::TickReplay replay(launched, "/tmp/viewer/Videos/samples/tracks.mkv");
-  replay.Run(rows);
-  Run run;
-  for (const transcript_ticks::Walked& walk : replay.walks) {
-    Outcome outcome{walk.status, walk.started, walk.loaded, walk.refused};
-    // What the title can change: the lists (and the bookkeeping of the lines that fill them), and the video
-    // codec's name and the tags, printed after it (text shown as text).
-    outcome.status.Streams = {};
-    outcome.status.StreamLinesOpen = false;
-    outcome.status.OpeningSubtitleFiles.clear();
-    outcome.status.VideoInfo.Codec.clear();
-    outcome.status.ClipInfo.clear();
-    run.reads.push_back(outcome);
-  }
-  run.pauseQueries = replay.sink.pauseQueries;
-  run.images = replay.sink.images;
-  return run;
+// Replays the run: what the title can change is the lists (and the bookkeeping of the lines that fill
+// them), and the video codec's name and the tags, printed after it (text shown as text).
+transcript_ticks::ComparableRun Replay(const Rows& rows) {
+  return transcript_ticks::ReplayComparable(rows, "/tmp/viewer/Videos/samples/tracks.mkv",
+                                            [](player::PlaybackStatus& status) {
+                                              status.Streams = {};
+                                              status.StreamLinesOpen = false;
+                                              status.OpeningSubtitleFiles.clear();
+                                              status.VideoInfo.Codec.clear();
+                                              status.ClipInfo.clear();
+                                            });
 }
 
 }  // namespace
 
 void RunStreamTitle(std::string_view value) {
-  static const Run recorded = Replay(WithTitle("Commentary"));
+  static const transcript_ticks::ComparableRun recorded = Replay(WithTitle("Commentary"));
   if (!(Replay(WithTitle(value)) == recorded)) std::abort();
 }
 

@@ -45,44 +45,21 @@ Rows WithTitle(const std::vector<std::string>& messages) {
   std::abort();  // the recording no longer holds the tag
 }
 
-// What a read leaves in the fields, less what text from the file may set: the video codec's name, which
-// MPlayer prints before the tags, and the tags themselves, kept as text (player/README.md).
-struct Outcome {
-  player::PlaybackStatus status;
-  bool started;
-  friend bool operator==(const Outcome&, const Outcome&) = default;
-};
-
-struct Run {
-  std::vector<Outcome> reads;
-  int pauseQueries = 0;
-  std::vector<std::string> images;
-  friend bool operator==(const Run&, const Run&) = default;
-};
-
-Run Replay(const Rows& rows) {
-  player::PlaybackStatus launched;
-  launched.Duration = -1.0f;
-  launched.Volume = 150;
-  transcript_ticks::TickReplay replay(launched, "/tmp/viewer/Videos/samples/forged_tags.avi");
-  replay.Run(rows);
-  Run run;
-  for (const transcript_ticks::Walked& walk : replay.walks) {
-    Outcome outcome{walk.status, walk.started};
-    outcome.status.VideoInfo.Codec.clear();
-    outcome.status.ClipInfo.clear();
-    run.reads.push_back(outcome);
-  }
-  run.pauseQueries = replay.sink.pauseQueries;
-  run.images = replay.sink.images;
-  return run;
+// Replays the run: what text from the file may set is the video codec's name, which MPlayer prints
+// before the tags, and the tags themselves, kept as text (player/README.md).
+transcript_ticks::ComparableRun Replay(const Rows& rows) {
+  return transcript_ticks::ReplayComparable(rows, "/tmp/viewer/Videos/samples/forged_tags.avi",
+                                            [](player::PlaybackStatus& status) {
+                                              status.VideoInfo.Codec.clear();
+                                              status.ClipInfo.clear();
+                                            });
 }
 
 }  // namespace
 
 void RunTagValue(std::string_view value) {
-  static const Run withoutTag = Replay(WithTitle({}));
-  const Run withValue = Replay(
+  static const transcript_ticks::ComparableRun withoutTag = Replay(WithTitle({}));
+  const transcript_ticks::ComparableRun withValue = Replay(
       WithTitle({Message(" Title: ", value), "ID_CLIP_INFO_NAME2=Title\n", Message("ID_CLIP_INFO_VALUE2=", value)}));
   if (!(withValue == withoutTag)) std::abort();
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -187,5 +188,41 @@ class TickReplay {
   std::string name_;
   player::PlaybackLoopWatch loop_;
 };
+
+// A recorded run replayed for comparing with the same run where text from the file differs: read by
+// read, what the walk left with the fields that such text may set cleared by `withoutText` (text is
+// shown as text and steers nothing else), and what the sink was asked.
+struct ComparableRun {
+  struct Read {
+    player::PlaybackStatus status;
+    bool started = false;
+    std::vector<player::TSubtitleFile> loaded;
+    std::vector<std::string> refused;
+    friend bool operator==(const Read&, const Read&) = default;
+  };
+  std::vector<Read> reads;
+  int pauseQueries = 0;
+  std::vector<std::string> images;
+  friend bool operator==(const ComparableRun&, const ComparableRun&) = default;
+};
+
+// Replays `rows` as the control polls a player launched on the media name `name`.
+inline ComparableRun ReplayComparable(const Rows& rows, std::string name,
+                                      const std::function<void(player::PlaybackStatus&)>& withoutText) {
+  player::PlaybackStatus launched;
+  launched.Duration = -1.0f;
+  launched.Volume = 150;
+  TickReplay replay(launched, std::move(name));
+  replay.Run(rows);
+  ComparableRun run;
+  for (const Walked& walk : replay.walks) {
+    ComparableRun::Read read{walk.status, walk.started, walk.loaded, walk.refused};
+    withoutText(read.status);
+    run.reads.push_back(std::move(read));
+  }
+  run.pauseQueries = replay.sink.pauseQueries;
+  run.images = replay.sink.images;
+  return run;
+}
 
 }  // namespace transcript_ticks
